@@ -85,6 +85,9 @@ void Orvane::shutDown()
     if (hidden_) hidden_->unload();
     hidden_.reset();
     receiver_.reset();
+    // The last records stored may have set the Today list's timer, which fits columns through
+    // the library.
+    if (window_) window_->releaseLibrary();
     objects_.reset();
     writer_.reset();
     if (window_) {

@@ -251,6 +251,12 @@ void frmPubMain::updateDateAndTime()
 
 void frmPubMain::loadTodayFile() { showStoredRecords(); }
 
+void frmPubMain::releaseLibrary()
+{
+    todayTimer_.stop();
+    genFuns_ = nullptr;
+}
+
 void frmPubMain::recordStored()
 {
     if (!todayTimer_.isActive()) todayTimer_.start();

@@ -81,6 +81,9 @@ public:
     QLabel* statusPanel(int panel) const;
     // Records stored and not yet shown in the Today list.
     bool hasPendingRecords() const { return todayTimer_.isActive(); }
+    // Stops following today's file and forgets the library object, which is about to be released;
+    // columns are no longer fitted from then on.
+    void releaseLibrary();
 
 public slots:
     // Connected to DailyLogWriter::recordStored: the Today list is brought up to date soon.

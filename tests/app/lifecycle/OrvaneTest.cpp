@@ -1,6 +1,7 @@
 #include "Orvane.h"
 
 #include "FakeMessageBoxes.h"
+#include "FileItem.h"
 #include "FakeTrayIcon.h"
 #include "ScratchDir.h"
 #include "SystemClock.h"
@@ -10,6 +11,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,23 @@ namespace {
 using orv::lifecycle::MessageAnswer;
 using orv::lifecycle::Orvane;
 
-// A run with no notification sources, in a data folder of its own.
+using orv::capture::live::NotificationPoster;
+using orv::capture::live::NotificationSource;
+using Sources = std::vector<std::unique_ptr<NotificationSource>>;
+
+// Sees one file created in the moment it is stopped.
+class LastMomentSource final : public NotificationSource {
+public:
+    LastMomentSource(NotificationPoster& poster, std::string path) : poster_(poster), path_(std::move(path)) {}
+    void start() override {}
+    void stop() override { poster_.postNotification(0x2, std::make_unique<orv::capture::FileItem>(path_)); }
+
+private:
+    NotificationPoster& poster_;
+    std::string path_;
+};
+
+// A run with no notification sources but those given, in a data folder of its own.
 struct OrvaneRun {
     orv::test::ScratchDir data;
     orv::capture::SystemClock clock;
@@ -29,13 +47,13 @@ struct OrvaneRun {
     std::unique_ptr<Orvane> orvane;
     bool finished = false;
 
-    OrvaneRun()
+    explicit OrvaneRun(orv::capture::live::NotificationRegistration::SourceFactory sources = [](auto&) {
+        return Sources();
+    })
     {
         setenv("XDG_DATA_HOME", data.path().c_str(), 1);
         orv::lifecycle::CommandLine options{{data.path()}};
-        orvane = std::make_unique<Orvane>(options, Orvane::Seams{clock, boxes, tray, [](auto&) {
-                                              return std::vector<std::unique_ptr<orv::capture::live::NotificationSource>>();
-                                          }});
+        orvane = std::make_unique<Orvane>(options, Orvane::Seams{clock, boxes, tray, std::move(sources)});
         QObject::connect(orvane.get(), &Orvane::finished, [this] { finished = true; });
         orvane->show();
     }
@@ -79,3 +97,20 @@ TEST(Orvane, EndingWithoutTheQuestionLeavesNoIconBehind)
 }
 
 }  // namespace
+
+TEST(Orvane, TheLastRecordsAreStoredAndNothingUsesTheLibraryAfterTheEnd)
+{
+    OrvaneRun run([](NotificationPoster& poster) {
+        Sources sources;
+        sources.push_back(std::make_unique<LastMomentSource>(poster, "/home/me/last.txt"));
+        return sources;
+    });
+    run.orvane->shutDown();
+    const auto today = QDate::currentDate();
+    const auto log = orv::test::ScratchDir::read(run.data / "VLM/ORV/logs" / today.toString("yyyyMM").toStdString() /
+                                                 (today.toString("dd").toStdString() + ".log"));
+    EXPECT_NE(log.find("\tFile\tCreated\t/home/me/\tlast.txt\t\r\n"), std::string::npos) << log;
+    // The Today list's update would fit its columns through a library object released by now.
+    EXPECT_FALSE(run.orvane->mainWindow()->hasPendingRecords());
+    QTest::qWait(400);
+}
