@@ -20,8 +20,12 @@ constexpr auto kPartnerWait = std::chrono::milliseconds(10);
 }  // namespace
 
 InotifySource::InotifySource(std::vector<std::string> roots, WatchRules rules, NotificationPoster& poster,
-                             InstanceFactory makeInstance)
-    : roots_(std::move(roots)), rules_(std::move(rules)), poster_(poster), makeInstance_(std::move(makeInstance))
+                             InstanceFactory makeInstance, std::size_t queuedEventsLimit)
+    : roots_(std::move(roots)),
+      rules_(std::move(rules)),
+      poster_(poster),
+      makeInstance_(std::move(makeInstance)),
+      queuedEventsLimit_(queuedEventsLimit)
 {
     if (!makeInstance_) makeInstance_ = [] { return std::make_unique<LinuxInotify>(); };
 }
@@ -33,6 +37,7 @@ void InotifySource::start()
     if (instance_) return;
     instance_ = makeInstance_();
     stopping_ = false;
+    readerDone_ = false;
     try {
         reader_ = std::thread([this] { read(); });
         processor_ = std::thread([this] { process(); });
@@ -49,9 +54,14 @@ void InotifySource::stop()
         const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    work_.notify_all();
+    room_.notify_all();
     instance_->wake();
     if (reader_.joinable()) reader_.join();
+    {
+        const std::lock_guard lock(mutex_);
+        readerDone_ = true;
+    }
+    work_.notify_all();
     if (processor_.joinable()) processor_.join();
     instance_.reset();
     events_.clear();
@@ -87,10 +97,12 @@ void InotifySource::read()
         }
         if (events.empty()) continue;
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             events_.insert(events_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+            work_.notify_one();
+            // Full: the kernel's queue takes the load meanwhile.
+            room_.wait(lock, [&] { return stopping_ || events_.size() < queuedEventsLimit_; });
         }
-        work_.notify_one();
     }
 }
 
@@ -120,21 +132,22 @@ void InotifySource::process()
 
     std::vector<InotifyEvent> events;
     std::deque<RootChange> changes;
-    for (;;) {
+    for (bool last = false; !last;) {
         bool quiet = false;
         {
             std::unique_lock lock(mutex_);
-            const auto ready = [&] { return stopping_ || !events_.empty() || !rootChanges_.empty(); };
-            if (watcher.holdsMove()) quiet = !work_.wait_for(lock, kPartnerWait, ready);
+            const auto ready = [&] { return readerDone_ || !events_.empty() || !rootChanges_.empty(); };
+            if (watcher.holdsMoves()) quiet = !work_.wait_for(lock, kPartnerWait, ready);
             else work_.wait(lock, ready);
-            if (stopping_) return;
+            last = readerDone_;
             events.swap(events_);
             changes.swap(rootChanges_);
         }
+        room_.notify_one();
         for (const auto& change : changes)
             guarded([&] { change.add ? watcher.addRoot(change.folder) : watcher.removeRoot(change.folder); });
         guarded([&] { watcher.handle(events); });
-        if (quiet) guarded([&] { watcher.releaseHeldMove(); });
+        if (quiet || last) guarded([&] { watcher.releaseHeldMoves(); });
         report();
         events.clear();
         changes.clear();

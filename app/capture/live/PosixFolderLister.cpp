@@ -62,8 +62,27 @@ bool PosixFolderLister::list(const std::string& folder, std::vector<Entry>& entr
             }
             isFolder = S_ISDIR(state.st_mode);
         }
-        entries.push_back({name, isFolder});
+        entries.push_back({name, isFolder, static_cast<std::uint64_t>(entry->d_ino)});
     }
+}
+
+std::optional<FolderLister::Identity> PosixFolderLister::identify(const std::string& folder)
+{
+    struct statx state {};
+    // A mount point of a network file system whose server hangs must not hold the capture: the
+    // attributes come from what the kernel has at hand.
+    if (::statx(AT_FDCWD, folder.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                STATX_TYPE | STATX_INO | STATX_MNT_ID, &state) != 0) {
+        if (isGone(errno) || errno == ELOOP) return std::nullopt;
+        throw failure(errno, "statx", folder);
+    }
+    if (!S_ISDIR(state.stx_mode)) return std::nullopt;
+    // Kernels without mount ids tell file systems apart by device only.
+    const std::uint64_t fileSystem = (state.stx_mask & STATX_MNT_ID)
+                                         ? state.stx_mnt_id
+                                         : (std::uint64_t{1} << 63) | (std::uint64_t{state.stx_dev_major} << 32) |
+                                               state.stx_dev_minor;
+    return Identity{fileSystem, state.stx_ino};
 }
 
 }  // namespace orv::capture::live

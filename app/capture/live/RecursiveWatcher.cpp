@@ -5,7 +5,10 @@
 #include "ShellEventTable.h"
 
 #include <cerrno>
+#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -15,12 +18,23 @@ namespace orv::capture::live {
 
 namespace {
 
-constexpr std::uint32_t kFolderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_EXCL_UNLINK;
-// Only a root's own move matters: below a root, the parent's events tell where a folder went.
-constexpr std::uint32_t kRootMask = kFolderMask | IN_MOVE_SELF;
+// A folder's own move matters for a root, whose new place is unknown, and for a held move-from,
+// whose folder then surely left; every watch asks for it, so that a root inside another root
+// keeps it whichever path watched it first.
+constexpr std::uint32_t kFolderMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_EXCL_UNLINK;
+// More move-froms than this waiting for their partners: the oldest has surely left.
+constexpr std::size_t kHeldMovesLimit = 64;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::uint32_t createCode(bool isFolder) { return isFolder ? kMakeFolderEvent : kCreateEvent; }
 std::uint32_t deleteCode(bool isFolder) { return isFolder ? kRemoveFolderEvent : kDeleteEvent; }
+
+// The same item as the listing found under that name: same kind, and same inode where both know it.
+bool sameItem(const WatchedTree::Entry& known, const FolderLister::Entry& listed)
+{
+    return known.isFolder == listed.isFolder && (known.inode == 0 || known.inode == listed.inode);
+}
 
 }  // namespace
 
@@ -33,20 +47,53 @@ RecursiveWatcher::RecursiveWatcher(InotifyInstance& kernel, FolderLister& lister
 void RecursiveWatcher::addRoot(const std::string& path)
 {
     if (tree_.root(path)) return;
-    const auto added = kernel_.addWatch(path, kRootMask);
+    std::optional<FolderLister::Identity> identity;
+    try {
+        identity = lister_.identify(path);
+    } catch (const std::system_error& error) {
+        problems_.failed(path, error.what());
+        return;
+    }
+    const auto added = kernel_.addWatch(path, kFolderMask);
     if (added.error != 0) {
         // A root that is missing is worth telling, unlike a folder that went while it was listed.
         noteWatchFailure(path, added.error, false);
         return;
     }
-    // A root inside another root is watched already.
-    if (tree_.byWatch(added.watch)) return;
-    watchBelow(tree_.addRoot(path, added.watch), false);
+    // Inside another root's tree, or the same folder by another path: watched already.
+    if (Folder* known = tree_.byWatch(added.watch)) {
+        known->isRoot = true;
+        return;
+    }
+    Folder& root = tree_.addRoot(path, added.watch);
+    if (identity) {
+        root.fileSystem = identity->fileSystem;
+        root.inode = identity->inode;
+    }
+    watchBelow(root, false);
 }
 
 void RecursiveWatcher::removeRoot(const std::string& path)
 {
-    if (Folder* root = tree_.root(path)) removeWatches(tree_.removeRoot(*root));
+    Folder* root = tree_.root(path);
+    if (!root) {
+        // A root inside another root's tree stays watched as part of it.
+        if (Folder* inner = tree_.folderAt(path)) inner->isRoot = false;
+        return;
+    }
+    std::vector<Folder*> innerRoots;
+    std::vector<Folder*> pending{root};
+    while (!pending.empty()) {
+        Folder* folder = pending.back();
+        pending.pop_back();
+        for (auto& [name, entry] : folder->entries) {
+            if (!entry.node) continue;
+            if (entry.node->isRoot) innerRoots.push_back(entry.node.get());
+            else pending.push_back(entry.node.get());
+        }
+    }
+    for (Folder* inner : innerRoots) tree_.promoteToRoot(*inner);
+    removeWatches(tree_.removeRoot(*root));
 }
 
 void RecursiveWatcher::handle(const std::vector<InotifyEvent>& events)
@@ -83,176 +130,458 @@ void RecursiveWatcher::watchNewFoldersEarly(const std::vector<InotifyEvent>& eve
 
 void RecursiveWatcher::handle(const InotifyEvent& event)
 {
-    if (heldMove_ && !((event.mask & IN_MOVED_TO) && event.cookie == heldMove_->cookie)) releaseHeldMove();
     if (event.mask & IN_Q_OVERFLOW) {
         repairOverflow();
         return;
     }
+    std::optional<InotifyEvent> partnerOf;
+    if ((event.mask & IN_MOVED_TO) && event.cookie != 0)
+        for (auto it = heldMoves_.begin(); it != heldMoves_.end(); ++it)
+            if (it->cookie == event.cookie) {
+                partnerOf = std::move(*it);
+                heldMoves_.erase(it);
+                break;
+            }
+    releaseHeldMovesTouchedBy(event);
+
     Folder* folder = tree_.byWatch(event.watch);
     if (!folder) return;  // a watch given up already
     if (event.mask & IN_IGNORED) {
-        // A folder below a root stays known until its parent reports it gone.
-        if (folder->parent) tree_.unwatch(*folder);
-        else tree_.removeRoot(*folder);
+        if (!folder->parent) {
+            removeWatches(tree_.removeRoot(*folder));
+            return;
+        }
+        // Deleted, or its file system unmounted: what it held is forgotten, not told gone; its
+        // parent's events tell about the folder itself.
+        Folder& parent = *folder->parent;
+        const std::string name = folder->name;
+        auto entry = tree_.takeEntry(parent, name);
+        removeWatches(tree_.forgetEntry(*entry));
+        tree_.addName(parent, name, true, entry->inode);
         return;
     }
     if (event.mask & IN_MOVE_SELF) {
         // A root moved away: where it is now is not known, so nothing below it can be named.
-        removeWatches(tree_.removeRoot(*folder));
+        // Below a root, the parent's events tell where the folder went.
+        if (!folder->parent) removeWatches(tree_.removeRoot(*folder));
         return;
     }
     const bool isFolder = event.mask & IN_ISDIR;
-    if (event.mask & IN_CREATE) created(*folder, event.name, isFolder, true);
-    else if (event.mask & IN_DELETE) deleted(*folder, event.name, isFolder);
-    else if (event.mask & IN_MOVED_FROM) heldMove_ = event;
-    else if (event.mask & IN_MOVED_TO) {
-        if (heldMove_) {
-            const InotifyEvent from = std::move(*heldMove_);
-            heldMove_.reset();
-            moved(from, *folder, event);
-        } else {
-            created(*folder, event.name, isFolder, false);
+    if (event.mask & IN_CREATE) {
+        created(*folder, event.name, isFolder);
+    } else if (event.mask & IN_DELETE) {
+        gone(*folder, event.name, isFolder);
+    } else if (event.mask & IN_MOVED_FROM) {
+        heldMoves_.push_back(event);
+        if (heldMoves_.size() > kHeldMovesLimit) {
+            const InotifyEvent oldest = std::move(heldMoves_.front());
+            heldMoves_.erase(heldMoves_.begin());
+            movedOut(oldest);
         }
+    } else if (event.mask & IN_MOVED_TO) {
+        if (partnerOf) moved(*partnerOf, *folder, event);
+        else movedIn(*folder, event.name, isFolder);
     }
 }
 
-void RecursiveWatcher::releaseHeldMove()
+void RecursiveWatcher::releaseHeldMoves()
 {
-    if (!heldMove_) return;
-    const InotifyEvent from = std::move(*heldMove_);
-    heldMove_.reset();
-    movedOut(from);
+    const auto held = std::exchange(heldMoves_, {});
+    for (const auto& from : held) movedOut(from);
 }
 
-void RecursiveWatcher::created(Folder& folder, const std::string& name, bool isFolder, bool reportContents)
+void RecursiveWatcher::releaseHeldMovesTouchedBy(const InotifyEvent& event)
 {
-    // Known already when the listing of a new folder found it before its event came.
-    if (!tree_.addName(folder, name, isFolder)) return;
-    std::string path = tree_.pathOf(folder, name);
-    if (isFolder && rules_.watchesBelowRoot(name, path))
-        if (Folder* node = watchFolder(folder, name, path)) {
-            post(createCode(isFolder), std::move(path));
-            watchBelow(*node, reportContents);
-            return;
+    for (std::size_t i = 0; i < heldMoves_.size();) {
+        const InotifyEvent& held = heldMoves_[i];
+        bool touched = event.watch == held.watch;
+        if (!touched && (held.mask & IN_ISDIR)) {
+            const Folder* from = tree_.byWatch(held.watch);
+            const Entry* entry = from ? tree_.find(*from, held.name) : nullptr;
+            const Folder* folder = tree_.byWatch(event.watch);
+            touched = entry && entry->node && folder && WatchedTree::isWithin(*folder, *entry->node);
         }
-    post(createCode(isFolder), std::move(path));
-}
-
-void RecursiveWatcher::deleted(Folder& folder, const std::string& name, bool isFolder)
-{
-    // Unknown when a listing after an overflow reported it gone already.
-    if (!tree_.find(folder, name)) return;
-    post(deleteCode(isFolder), tree_.pathOf(folder, name));
-    // The folder is gone, and with it the watches below it.
-    tree_.removeEntry(folder, name);
-}
-
-void RecursiveWatcher::moved(const InotifyEvent& from, Folder& targetFolder, const InotifyEvent& to)
-{
-    Folder* source = tree_.byWatch(from.watch);
-    Folder* target = &targetFolder;
-    const bool isFolder = to.mask & IN_ISDIR;
-    // Not known under its old name: the listing of a new folder has reported it under its new one,
-    // or its old folder was given up.
-    if (!source || !tree_.find(*source, from.name)) {
-        created(*target, to.name, isFolder, false);
-        return;
-    }
-    std::string oldPath = tree_.pathOf(*source, from.name);
-    std::string newPath = tree_.pathOf(*target, to.name);
-    const std::uint32_t code = isFolder ? kRenameFolderEvent : kRenameItemEvent;
-    std::unique_ptr<ShellItem> newItem;
-    if (source == target) newItem = std::make_unique<FileItem>(newPath);
-    else newItem = std::make_unique<MovedItem>(newPath);
-    poster_.postNotification(code, std::make_unique<FileItem>(std::move(oldPath)), std::move(newItem));
-
-    removeWatches(tree_.moveEntry(*source, from.name, *target, to.name));
-    const WatchedTree::Entry* entry = tree_.find(*target, to.name);
-    if (!entry || !isFolder) return;
-    const bool watchable = rules_.watchesBelowRoot(to.name, newPath);
-    if (entry->node && !watchable) {
-        removeWatches(tree_.removeEntry(*target, to.name));
-        tree_.addName(*target, to.name, true);
-    } else if (!entry->node && watchable) {
-        if (Folder* node = watchFolder(*target, to.name, newPath)) watchBelow(*node, false);
+        if (!touched) {
+            ++i;
+            continue;
+        }
+        const InotifyEvent released = std::move(heldMoves_[i]);
+        heldMoves_.erase(heldMoves_.begin() + static_cast<std::ptrdiff_t>(i));
+        movedOut(released);
     }
 }
 
 void RecursiveWatcher::movedOut(const InotifyEvent& from)
 {
-    Folder* folder = tree_.byWatch(from.watch);
-    if (!folder || !tree_.find(*folder, from.name)) return;
-    post(deleteCode(from.mask & IN_ISDIR), tree_.pathOf(*folder, from.name));
-    // The folder lives on outside the tree; its watches would report from there.
-    removeWatches(tree_.removeEntry(*folder, from.name));
+    if (Folder* folder = tree_.byWatch(from.watch)) gone(*folder, from.name, from.mask & IN_ISDIR);
 }
 
-void RecursiveWatcher::repairOverflow()
+void RecursiveWatcher::created(Folder& folder, const std::string& name, bool isFolder)
 {
-    ++overflows_;
-    std::vector<Folder*> roots;
-    for (const auto& root : tree_.roots()) roots.push_back(root.get());
-    for (Folder* root : roots) watchBelow(*root, true);
+    folder.toldGone.erase(name);
+    if (const Entry* known = tree_.find(folder, name)) {
+        if (known->isFolder == isFolder) {
+            // A listing found it before its event came: one that told what it found told this.
+            if (folder.listingTold) return;
+            post(createCode(isFolder), tree_.pathOf(folder, name));
+            if (known->node) tellContentCreated(*known->node);
+            return;
+        }
+        removeWatches(tree_.removeEntry(folder, name));
+    }
+    addNew(folder, name, isFolder, true);
 }
 
-void RecursiveWatcher::watchBelow(Folder& start, bool report)
+void RecursiveWatcher::movedIn(Folder& folder, const std::string& name, bool isFolder)
+{
+    folder.toldGone.erase(name);
+    if (const Entry* known = tree_.find(folder, name)) {
+        if (known->isFolder == isFolder) {
+            if (!folder.listingTold) post(createCode(isFolder), tree_.pathOf(folder, name));
+            return;
+        }
+        removeWatches(tree_.removeEntry(folder, name));
+    }
+    addNew(folder, name, isFolder, false);
+}
+
+void RecursiveWatcher::gone(Folder& folder, const std::string& name, bool isFolder)
+{
+    if (!tree_.find(folder, name)) {
+        if (folder.toldGone.erase(name)) return;
+        // Gone before the folder's listing: there before the watch when the listing told nothing,
+        // made after the watch when it told what it found.
+        std::string path = tree_.pathOf(folder, name);
+        if (folder.listingTold) post(createCode(isFolder), path);
+        post(deleteCode(isFolder), std::move(path));
+        return;
+    }
+    post(deleteCode(isFolder), tree_.pathOf(folder, name));
+    // A folder takes its watches along, out of the tree or into nothing.
+    removeWatches(tree_.removeEntry(folder, name));
+}
+
+void RecursiveWatcher::moved(const InotifyEvent& from, Folder& target, const InotifyEvent& to)
+{
+    Folder* source = tree_.byWatch(from.watch);
+    const bool isFolder = to.mask & IN_ISDIR;
+    if (!source || !tree_.find(*source, from.name)) {
+        const bool toldGone = source && source->toldGone.erase(from.name) > 0;
+        if (!source || toldGone || source->listingTold) {
+            // Its old folder was given up, or a listing has told of it under its new name.
+            movedIn(target, to.name, isFolder);
+            return;
+        }
+        // Renamed between the watch and a listing that told nothing: the old name is news too.
+        postRename(isFolder, tree_.pathOf(*source, from.name), tree_.pathOf(target, to.name), source == &target);
+        target.toldGone.erase(to.name);
+        if (!tree_.find(target, to.name)) takeIn(target, to.name, isFolder, false);
+        return;
+    }
+    std::string newPath = tree_.pathOf(target, to.name);
+    postRename(isFolder, tree_.pathOf(*source, from.name), newPath, source == &target);
+    target.toldGone.erase(to.name);
+    removeWatches(tree_.moveEntry(*source, from.name, target, to.name));
+    const Entry* entry = tree_.find(target, to.name);
+    if (!entry || !isFolder) return;
+    const bool watchable = rules_.watchesBelowRoot(to.name, newPath);
+    if (entry->node && !watchable) {
+        removeWatches(tree_.removeEntry(target, to.name));
+        tree_.addName(target, to.name, true);
+    } else if (!entry->node && watchable) {
+        if (Folder* node = watchFolder(target, to.name, newPath)) watchBelow(*node, false);
+    }
+}
+
+void RecursiveWatcher::addNew(Folder& folder, const std::string& name, bool isFolder, bool contentIsNew)
+{
+    post(createCode(isFolder), tree_.pathOf(folder, name));
+    takeIn(folder, name, isFolder, contentIsNew);
+}
+
+void RecursiveWatcher::takeIn(Folder& folder, const std::string& name, bool isFolder, bool contentIsNew)
+{
+    tree_.addName(folder, name, isFolder);
+    if (!isFolder) return;
+    const std::string path = tree_.pathOf(folder, name);
+    if (!rules_.watchesBelowRoot(name, path)) return;
+    if (Folder* node = watchFolder(folder, name, path)) watchBelow(*node, contentIsNew);
+}
+
+void RecursiveWatcher::tellContentCreated(Folder& folder)
+{
+    folder.listingTold = true;
+    const std::string path = tree_.pathOf(folder);
+    for (const auto& [name, entry] : folder.entries) {
+        post(createCode(entry.isFolder), WatchedTree::joinPath(path, name));
+        if (entry.node) tellContentCreated(*entry.node);
+    }
+}
+
+void RecursiveWatcher::watchBelow(Folder& start, bool tell)
 {
     std::vector<Folder*> pending{&start};
     while (!pending.empty()) {
         Folder* folder = pending.back();
         pending.pop_back();
-        reconcile(*folder, report, pending);
+        listFolder(*folder, tell, pending);
     }
 }
 
-void RecursiveWatcher::reconcile(Folder& folder, bool report, std::vector<Folder*>& pending)
+bool RecursiveWatcher::listInto(const std::string& path)
 {
-    const std::string path = tree_.pathOf(folder);
     try {
         // A folder gone meanwhile: its parent's events tell.
-        if (!lister_.list(path, listing_)) return;
+        return lister_.list(path, listing_);
     } catch (const std::system_error& error) {
         problems_.failed(path, error.what());
-        return;
+        return false;
     }
+}
+
+void RecursiveWatcher::indexListing()
+{
+    onDisk_.clear();
+    for (const auto& entry : listing_) onDisk_.emplace(entry.name, &entry);
+}
+
+void RecursiveWatcher::listFolder(Folder& folder, bool tell, std::vector<Folder*>& pending)
+{
+    const std::string path = tree_.pathOf(folder);
+    if (!listInto(path)) return;
+    folder.listingTold = tell;
+    folder.toldGone.clear();
     if (!folder.entries.empty()) {
-        onDisk_.clear();
-        for (const auto& entry : listing_) onDisk_.emplace(entry.name, entry.isFolder);
+        // Known already (a folder moved here unseen, a root joining this tree): compare.
+        indexListing();
         std::vector<std::pair<std::string, bool>> vanished;
-        for (const auto& [name, entry] : folder.entries) {
+        for (auto& [name, entry] : folder.entries) {
             const auto found = onDisk_.find(name);
-            if (found == onDisk_.end() || found->second != entry.isFolder) vanished.emplace_back(name, entry.isFolder);
-            else if (entry.node) pending.push_back(entry.node.get());
+            if (found == onDisk_.end() || !sameItem(entry, *found->second)) {
+                vanished.emplace_back(name, entry.isFolder);
+                continue;
+            }
+            entry.inode = found->second->inode;
+            if (entry.node) pending.push_back(entry.node.get());
         }
         for (const auto& [name, isFolder] : vanished) {
             post(deleteCode(isFolder), WatchedTree::joinPath(path, name));
+            folder.toldGone.insert(name);
             removeWatches(tree_.removeEntry(folder, name));
         }
     }
     for (const auto& entry : listing_) {
-        if (!tree_.addName(folder, entry.name, entry.isFolder)) continue;
+        if (!tree_.addName(folder, entry.name, entry.isFolder, entry.inode)) continue;
         std::string child = WatchedTree::joinPath(path, entry.name);
         if (entry.isFolder && rules_.watchesBelowRoot(entry.name, child))
             if (Folder* node = watchFolder(folder, entry.name, child)) pending.push_back(node);
-        if (report) post(createCode(entry.isFolder), std::move(child));
+        if (tell) post(createCode(entry.isFolder), std::move(child));
+    }
+}
+
+void RecursiveWatcher::repairOverflow()
+{
+    ++overflows_;
+    // The partners of held move-froms may be lost; the listings tell where the items went.
+    heldMoves_.clear();
+
+    struct Vanished {
+        Folder* folder;
+        std::string name;
+        bool isFolder;
+        std::uint64_t inode;
+        const Folder* node;
+        bool paired = false;
+    };
+    struct Appeared {
+        Folder* folder;      // the known folder it appeared in, or null inside a folder that appeared
+        std::size_t parent;  // that folder's index, or kNone
+        std::string name;
+        bool isFolder;
+        std::uint64_t inode;
+        std::uint64_t fileSystem;
+        Folder* moved = nullptr;  // a folder watched elsewhere in the tree before
+        int watch = -1;           // the watch of a new folder
+        std::size_t pairedWith = kNone;
+        Folder* node = nullptr;
+    };
+    struct ToList {
+        Folder* known;  // null for a folder that appeared
+        std::size_t appeared;
+        std::string path;
+        std::uint64_t fileSystem;
+    };
+    std::vector<Vanished> vanished;
+    std::vector<Appeared> appeared;
+    std::deque<ToList> toList;
+    for (const auto& root : tree_.roots()) toList.push_back({root.get(), kNone, root->name, root->fileSystem});
+
+    // Every watched folder, and every folder that appeared, is listed before anything changes, so
+    // that what vanished in one place can be found again in another.
+    while (!toList.empty()) {
+        const ToList at = std::move(toList.front());
+        toList.pop_front();
+        if (!listInto(at.path)) continue;
+        if (at.known) {
+            Folder& folder = *at.known;
+            folder.listingTold = true;
+            folder.toldGone.clear();
+            indexListing();
+            for (auto& [name, entry] : folder.entries) {
+                const auto found = onDisk_.find(name);
+                if (found == onDisk_.end() || !sameItem(entry, *found->second)) {
+                    vanished.push_back({&folder, name, entry.isFolder, entry.inode, entry.node.get()});
+                    continue;
+                }
+                entry.inode = found->second->inode;
+                if (entry.node)
+                    toList.push_back({entry.node.get(), kNone, WatchedTree::joinPath(at.path, name), folder.fileSystem});
+            }
+        }
+        for (const auto& entry : listing_) {
+            if (at.known)
+                if (const Entry* known = tree_.find(*at.known, entry.name); known && sameItem(*known, entry)) continue;
+            Appeared item{at.known, at.appeared, entry.name, entry.isFolder, entry.inode, at.fileSystem};
+            const std::string path = WatchedTree::joinPath(at.path, entry.name);
+            if (entry.isFolder && rules_.watchesBelowRoot(entry.name, path)) {
+                std::optional<FolderLister::Identity> identity;
+                try {
+                    identity = lister_.identify(path);
+                } catch (const std::system_error& error) {
+                    problems_.failed(path, error.what());
+                }
+                if (identity && identity->fileSystem == at.fileSystem) {
+                    const auto added = kernel_.addWatch(path, kFolderMask);
+                    if (added.error != 0) {
+                        noteWatchFailure(path, added.error, true);
+                    } else if (Folder* known = tree_.byWatch(added.watch)) {
+                        // Watched before under another name: moved here, and listed as what it was.
+                        if (known->parent && !(at.known && WatchedTree::isWithin(*at.known, *known))) {
+                            item.moved = known;
+                            toList.push_back({known, kNone, path, known->fileSystem});
+                        }
+                    } else {
+                        item.watch = added.watch;
+                        toList.push_back({nullptr, appeared.size(), path, at.fileSystem});
+                    }
+                }
+            }
+            appeared.push_back(std::move(item));
+        }
+    }
+
+    // What vanished and what appeared with the same inode is one item, renamed or moved.
+    std::unordered_map<const Folder*, std::size_t> vanishedNodes;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> vanishedInodes;
+    for (std::size_t i = 0; i < vanished.size(); ++i) {
+        if (vanished[i].node) vanishedNodes.emplace(vanished[i].node, i);
+        if (vanished[i].inode) vanishedInodes.emplace(std::pair(vanished[i].folder->fileSystem, vanished[i].inode), i);
+    }
+    for (auto& item : appeared) {
+        std::size_t match = kNone;
+        if (item.moved) {
+            if (const auto found = vanishedNodes.find(item.moved); found != vanishedNodes.end()) match = found->second;
+        } else if (item.inode) {
+            const auto found = vanishedInodes.find({item.fileSystem, item.inode});
+            if (found != vanishedInodes.end() && vanished[found->second].isFolder == item.isFolder &&
+                !vanished[found->second].node)
+                match = found->second;
+        }
+        if (match == kNone || vanished[match].paired) continue;
+        vanished[match].paired = true;
+        item.pairedWith = match;
+    }
+
+    // Out of the tree first, so that a name both gone and new can take its new item.
+    std::vector<std::optional<Entry>> taken(vanished.size());
+    for (std::size_t i = 0; i < vanished.size(); ++i) {
+        if (!vanished[i].paired) continue;
+        taken[i] = tree_.takeEntry(*vanished[i].folder, vanished[i].name);
+    }
+    std::vector<std::optional<Entry>> left(vanished.size());
+    std::vector<std::string> leftPaths(vanished.size());
+    for (std::size_t i = 0; i < vanished.size(); ++i) {
+        if (vanished[i].paired) continue;
+        leftPaths[i] = tree_.pathOf(*vanished[i].folder, vanished[i].name);
+        left[i] = tree_.takeEntry(*vanished[i].folder, vanished[i].name);
+    }
+    for (auto& item : appeared) {
+        Folder* target = item.folder ? item.folder : (item.parent != kNone ? appeared[item.parent].node : nullptr);
+        if (!target) {
+            if (item.watch >= 0) kernel_.removeWatch(item.watch);
+            continue;
+        }
+        const std::string newPath = tree_.pathOf(*target, item.name);
+        std::optional<Entry> entry;
+        if (item.pairedWith != kNone) {
+            const Vanished& from = vanished[item.pairedWith];
+            postRename(item.isFolder, tree_.pathOf(*from.folder, from.name), newPath, from.folder == target);
+            entry = std::move(taken[item.pairedWith]);
+        } else if (item.moved && item.moved->parent && !WatchedTree::isWithin(*target, *item.moved)) {
+            // Its old folder was not listed (it could not be, or went): it comes from where the
+            // tree had it.
+            Folder& from = *item.moved->parent;
+            const std::string oldName = item.moved->name;
+            postRename(true, tree_.pathOf(from, oldName), newPath, &from == target);
+            entry = tree_.takeEntry(from, oldName);
+        }
+        if (entry) {
+            if (item.inode) entry->inode = item.inode;
+            item.node = entry->node.get();
+            removeWatches(tree_.insertEntry(*target, item.name, std::move(*entry)));
+            continue;
+        }
+        tree_.addName(*target, item.name, item.isFolder, item.inode);
+        post(createCode(item.isFolder), newPath);
+        if (item.watch < 0) continue;
+        item.node = &tree_.watchEntry(*target, item.name, item.watch);
+        item.node->fileSystem = item.fileSystem;
+        item.node->inode = item.inode;
+        item.node->listingTold = true;
+    }
+    for (std::size_t i = 0; i < vanished.size(); ++i) {
+        if (!left[i]) continue;
+        post(deleteCode(vanished[i].isFolder), std::move(leftPaths[i]));
+        // Its own event may still come, from after the overflow.
+        vanished[i].folder->toldGone.insert(vanished[i].name);
+        removeWatches(tree_.forgetEntry(*left[i]));
     }
 }
 
 RecursiveWatcher::Folder* RecursiveWatcher::watchFolder(Folder& parent, const std::string& name, const std::string& path)
 {
+    std::optional<FolderLister::Identity> identity;
+    try {
+        identity = lister_.identify(path);
+    } catch (const std::system_error& error) {
+        problems_.failed(path, error.what());
+        return nullptr;
+    }
+    // Gone or no folder any more: its parent's events tell. Another file system is not entered.
+    if (!identity || identity->fileSystem != parent.fileSystem) return nullptr;
     const auto added = kernel_.addWatch(path, kFolderMask);
     if (added.error != 0) {
         noteWatchFailure(path, added.error, true);
         return nullptr;
     }
     if (Folder* known = tree_.byWatch(added.watch)) {
-        // The same folder by a second path (a bind mount, a root inside the tree) stays where it is.
-        if (!known->parent || WatchedTree::isWithin(parent, *known)) return nullptr;
+        // The same folder by a second path (a bind mount, a folder holding itself) stays where it is.
+        if (WatchedTree::isWithin(parent, *known)) return nullptr;
+        if (!known->parent) {
+            // A root inside this tree joins it, and is watched once.
+            tree_.adoptRoot(*known, parent, name);
+            return known->parent == &parent ? known : nullptr;
+        }
+        // Watched elsewhere in the tree: it moved here unseen.
         const auto knownName = known->name;
         removeWatches(tree_.moveEntry(*known->parent, knownName, parent, name));
         return known;
     }
-    return &tree_.watchEntry(parent, name, added.watch);
+    Folder& node = tree_.watchEntry(parent, name, added.watch);
+    node.fileSystem = identity->fileSystem;
+    node.inode = identity->inode;
+    parent.entries[name].inode = identity->inode;
+    return &node;
 }
 
 void RecursiveWatcher::noteWatchFailure(const std::string& path, int error, bool mayBeGone)
@@ -271,6 +600,15 @@ void RecursiveWatcher::removeWatches(const std::vector<int>& watches)
 void RecursiveWatcher::post(std::uint32_t code, std::string path)
 {
     poster_.postNotification(code, std::make_unique<FileItem>(std::move(path)));
+}
+
+void RecursiveWatcher::postRename(bool isFolder, std::string oldPath, std::string newPath, bool sameFolder)
+{
+    std::unique_ptr<ShellItem> newItem;
+    if (sameFolder) newItem = std::make_unique<FileItem>(std::move(newPath));
+    else newItem = std::make_unique<MovedItem>(std::move(newPath));
+    poster_.postNotification(isFolder ? kRenameFolderEvent : kRenameItemEvent,
+                             std::make_unique<FileItem>(std::move(oldPath)), std::move(newItem));
 }
 
 }  // namespace orv::capture::live

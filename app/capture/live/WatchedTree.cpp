@@ -10,6 +10,7 @@ WatchedTree::Folder& WatchedTree::addRoot(std::string path, int watch)
     auto& root = *roots_.emplace_back(std::make_unique<Folder>());
     root.name = std::move(path);
     root.watch = watch;
+    root.isRoot = true;
     byWatch_[watch] = &root;
     return root;
 }
@@ -26,6 +27,53 @@ std::vector<int> WatchedTree::removeRoot(Folder& root)
     forgetWatches(root, watches);
     std::erase_if(roots_, [&](const auto& each) { return each.get() == &root; });
     return watches;
+}
+
+WatchedTree::Folder* WatchedTree::folderAt(std::string_view path) const
+{
+    for (const auto& root : roots_) {
+        std::string_view rest = path;
+        if (!rest.starts_with(root->name)) continue;
+        rest.remove_prefix(root->name.size());
+        if (!rest.empty() && rest.front() != '/' && !root->name.ends_with('/')) continue;
+        Folder* at = root.get();
+        while (at && !rest.empty()) {
+            while (rest.starts_with('/')) rest.remove_prefix(1);
+            if (rest.empty()) break;
+            const auto slash = rest.find('/');
+            const auto it = at->entries.find(std::string(rest.substr(0, slash)));
+            at = it == at->entries.end() ? nullptr : it->second.node.get();
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        }
+        if (at) return at;
+    }
+    return nullptr;
+}
+
+void WatchedTree::adoptRoot(Folder& root, Folder& parent, const std::string& name)
+{
+    const auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& each) { return each.get() == &root; });
+    if (it == roots_.end()) return;
+    Entry& entry = parent.entries[name];
+    // A folder has one watch, so a node there would be this root's own.
+    if (entry.node) return;
+    entry.isFolder = true;
+    entry.node = std::move(*it);
+    roots_.erase(it);
+    entry.node->parent = &parent;
+    entry.node->name = name;
+}
+
+void WatchedTree::promoteToRoot(Folder& folder)
+{
+    if (!folder.parent) return;
+    std::string path = pathOf(folder);
+    auto taken = folder.parent->entries.extract(folder.name);
+    if (taken.empty()) return;
+    std::unique_ptr<Folder> node = std::move(taken.mapped().node);
+    node->parent = nullptr;
+    node->name = std::move(path);
+    roots_.push_back(std::move(node));
 }
 
 WatchedTree::Folder* WatchedTree::byWatch(int watch) const
@@ -68,9 +116,9 @@ const WatchedTree::Entry* WatchedTree::find(const Folder& folder, const std::str
     return it == folder.entries.end() ? nullptr : &it->second;
 }
 
-bool WatchedTree::addName(Folder& folder, std::string name, bool isFolder)
+bool WatchedTree::addName(Folder& folder, std::string name, bool isFolder, std::uint64_t inode)
 {
-    return folder.entries.try_emplace(std::move(name), Entry{isFolder, nullptr}).second;
+    return folder.entries.try_emplace(std::move(name), Entry{isFolder, inode, nullptr}).second;
 }
 
 WatchedTree::Folder& WatchedTree::watchEntry(Folder& parent, const std::string& name, int watch)
@@ -96,32 +144,43 @@ void WatchedTree::unwatch(Folder& folder)
 
 std::vector<int> WatchedTree::removeEntry(Folder& folder, const std::string& name)
 {
-    std::vector<int> watches;
-    const auto it = folder.entries.find(name);
-    if (it == folder.entries.end()) return watches;
-    if (it->second.node) forgetWatches(*it->second.node, watches);
-    folder.entries.erase(it);
-    return watches;
+    auto taken = takeEntry(folder, name);
+    return taken ? forgetEntry(*taken) : std::vector<int>();
 }
 
 std::vector<int> WatchedTree::moveEntry(Folder& from, const std::string& oldName, Folder& to, std::string newName)
 {
-    std::vector<int> replaced;
-    auto moving = from.entries.extract(oldName);
-    if (moving.empty()) return replaced;
+    const auto it = from.entries.find(oldName);
+    if (it == from.entries.end()) return {};
     // A folder cannot be moved into itself; the kernel refuses it, so such events are stale.
-    if (moving.mapped().node && isWithin(to, *moving.mapped().node)) {
-        from.entries.insert(std::move(moving));
-        return replaced;
+    if (it->second.node && isWithin(to, *it->second.node)) return {};
+    auto moving = takeEntry(from, oldName);
+    return insertEntry(to, std::move(newName), std::move(*moving));
+}
+
+std::optional<WatchedTree::Entry> WatchedTree::takeEntry(Folder& folder, const std::string& name)
+{
+    auto taken = folder.entries.extract(name);
+    if (taken.empty()) return std::nullopt;
+    return std::move(taken.mapped());
+}
+
+std::vector<int> WatchedTree::insertEntry(Folder& folder, std::string name, Entry entry)
+{
+    std::vector<int> replaced = removeEntry(folder, name);
+    if (Folder* node = entry.node.get()) {
+        node->parent = &folder;
+        node->name = name;
     }
-    replaced = removeEntry(to, newName);
-    if (Folder* node = moving.mapped().node.get()) {
-        node->parent = &to;
-        node->name = newName;
-    }
-    moving.key() = std::move(newName);
-    to.entries.insert(std::move(moving));
+    folder.entries.insert_or_assign(std::move(name), std::move(entry));
     return replaced;
+}
+
+std::vector<int> WatchedTree::forgetEntry(Entry& entry)
+{
+    std::vector<int> watches;
+    if (entry.node) forgetWatches(*entry.node, watches);
+    return watches;
 }
 
 void WatchedTree::forgetWatches(Folder& folder, std::vector<int>& watches)
