@@ -8,6 +8,8 @@ namespace {
 
 // A message names this many folders and counts the rest.
 constexpr std::size_t kListed = 20;
+// Failures remembered as told; past that many, a folder may be told again.
+constexpr std::size_t kRemembered = 10000;
 
 void keep(std::vector<std::string>& list, std::size_t& more, std::string line)
 {
@@ -32,7 +34,10 @@ void WatchProblems::watchLimitReached(std::string folder)
 
 void WatchProblems::failed(std::string folder, std::string error)
 {
-    keep(failures_, moreFailures_, folder + " (" + error + ")");
+    std::string line = folder + " (" + error + ")";
+    if (told_.contains(line)) return;
+    if (told_.size() < kRemembered) told_.insert(line);
+    keep(failures_, moreFailures_, std::move(line));
 }
 
 std::vector<std::string> WatchProblems::takeMessages(std::uint64_t limit)

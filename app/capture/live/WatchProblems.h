@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace orv::capture::live {
 
 // What kept the folder source from watching, gathered while it works and told to the user in a
-// few messages rather than one per folder. The watch limit is told once per start.
+// few messages rather than one per folder. The watch limit is told once per start, and each
+// folder with its reason once as well, however often it is met again.
 class WatchProblems {
 public:
     void watchLimitReached(std::string folder);
@@ -26,6 +28,7 @@ private:
     bool limitTold_ = false;
     std::vector<std::string> failures_;
     std::size_t moreFailures_ = 0;
+    std::unordered_set<std::string> told_;
 };
 
 }  // namespace orv::capture::live

@@ -21,12 +21,36 @@ void ControlledInotify::resume()
     changed_.notify_all();
 }
 
-InotifyInstance::AddedWatch ControlledInotify::addWatch(const std::string& folder, std::uint32_t mask)
+void ControlledInotify::refuse(std::string part, int error)
 {
     const std::lock_guard lock(mutex_);
-    if (limit_ && watches_.size() >= limit_) return {-1, ENOSPC};
-    const auto added = kernel_.addWatch(folder, mask);
-    if (added.error == 0) watches_.insert(added.watch);
+    refused_ = std::move(part);
+    refusal_ = error;
+}
+
+void ControlledInotify::afterWatching(std::string folder, std::function<void()> action)
+{
+    const std::lock_guard lock(mutex_);
+    afterWatching_[std::move(folder)] = std::move(action);
+}
+
+InotifyInstance::AddedWatch ControlledInotify::addWatch(const std::string& folder, std::uint32_t mask)
+{
+    std::function<void()> action;
+    AddedWatch added;
+    {
+        const std::lock_guard lock(mutex_);
+        if (limit_ && watches_.size() >= limit_) return {-1, ENOSPC};
+        if (!refused_.empty() && folder.find(refused_) != std::string::npos) return {-1, refusal_};
+        added = kernel_.addWatch(folder, mask);
+        if (added.error != 0) return added;
+        watches_.insert(added.watch);
+        if (const auto found = afterWatching_.find(folder); found != afterWatching_.end()) {
+            action = std::move(found->second);
+            afterWatching_.erase(found);
+        }
+    }
+    if (action) action();
     return added;
 }
 
@@ -50,6 +74,7 @@ void ControlledInotify::waitForEvents(std::vector<InotifyEvent>& events)
     }
     const auto first = events.size();
     kernel_.waitForEvents(events);
+    eventsRead_ += events.size() - first;
     const std::lock_guard lock(mutex_);
     for (auto i = first; i < events.size(); ++i)
         if (events[i].mask & IN_IGNORED) watches_.erase(events[i].watch);

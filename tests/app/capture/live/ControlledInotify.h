@@ -2,15 +2,19 @@
 
 #include "LinuxInotify.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <unordered_set>
 
 namespace orv::capture::live::test {
 
-// The kernel's inotify with two controls for tests: a watch limit of its own, far below the
-// kernel's, and a pause that holds the reader back so that the kernel's queue fills up.
+// The kernel's inotify with controls for tests: a watch limit of its own, far below the kernel's;
+// a pause that holds the reader back so that the kernel's queue fills up; folders it refuses to
+// watch; and an action run once right after a folder's watch exists, before the folder is listed.
 class ControlledInotify final : public InotifyInstance {
 public:
     // watchLimit: 0 for the kernel's limit alone.
@@ -19,6 +23,10 @@ public:
     // Returns once the reader waits outside read(2); events stay in the kernel's queue meanwhile.
     void pause();
     void resume();
+    // Watches of folders whose path contains `part` fail with `error`.
+    void refuse(std::string part, int error);
+    void afterWatching(std::string folder, std::function<void()> action);
+    std::size_t eventsRead() const { return eventsRead_; }
 
     AddedWatch addWatch(const std::string& folder, std::uint32_t mask) override;
     void removeWatch(int watch) override;
@@ -35,6 +43,10 @@ private:
     std::condition_variable changed_;
     bool paused_ = false;
     bool parked_ = false;
+    std::string refused_;
+    int refusal_ = 0;
+    std::map<std::string, std::function<void()>> afterWatching_;
+    std::atomic<std::size_t> eventsRead_{0};
 };
 
 }  // namespace orv::capture::live::test
