@@ -73,27 +73,68 @@ void settleDisk()
     std::ofstream("/proc/sys/vm/drop_caches") << "3\n";
 }
 
+enum class Shape {
+    EachFileInTurn,  // each file created, renamed and deleted before the next, in 100 folders
+    FoldersDuring,   // the same in folders made during the burst, 100 files each
+    Phases,          // all files created in 100 folders, then all renamed, then all deleted
+};
+
 struct Burst {
     std::size_t files;
-    bool foldersDuring;
-    std::size_t folders() const { return foldersDuring ? (files + kFolders - 1) / kFolders : 0; }
+    Shape shape;
+    std::size_t folders() const { return shape == Shape::FoldersDuring ? (files + kFolders - 1) / kFolders : 0; }
     std::size_t records() const { return 3 * files + folders(); }        // created, renamed, deleted
     std::size_t kernelEvents() const { return 4 * files + folders(); }  // the rename is two
+    const char* description() const
+    {
+        switch (shape) {
+        case Shape::EachFileInTurn: return "in 100 folders";
+        case Shape::FoldersDuring: return "in folders made during the burst";
+        case Shape::Phases: return "in 100 folders, all created, then all renamed, then all deleted";
+        }
+        return "";
+    }
 };
 
 void prepare(const fs::path& tree, const Burst& burst)
 {
-    if (!burst.foldersDuring)
+    if (burst.shape != Shape::FoldersDuring)
         for (int i = 0; i < kFolders; ++i) fs::create_directory(tree / numbered('f', i));
+}
+
+void createFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) fail("open " + path);
+    if (::close(fd) != 0) fail("close " + path);
+}
+
+void renameFile(const std::string& from, const std::string& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) fail("rename " + from);
+}
+
+void deleteFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0) fail("unlink " + path);
 }
 
 // Each file is created, renamed and deleted; returns the seconds taken.
 double generate(const fs::path& tree, const Burst& burst)
 {
     const auto start = Clock::now();
+    const auto nameOf = [&](char prefix, std::size_t i) {
+        return (tree / numbered('f', i % kFolders) / numbered(prefix, i)).string();
+    };
+    if (burst.shape == Shape::Phases) {
+        for (std::size_t i = 0; i < burst.files; ++i) createFile(nameOf('c', i));
+        for (std::size_t i = 0; i < burst.files; ++i) renameFile(nameOf('c', i), nameOf('r', i));
+        for (std::size_t i = 0; i < burst.files; ++i) deleteFile(nameOf('r', i));
+        return secondsSince(start);
+    }
     for (std::size_t i = 0; i < burst.files; ++i) {
         fs::path folder;
-        if (burst.foldersDuring) {
+        if (burst.shape == Shape::FoldersDuring) {
             folder = tree / numbered('d', i / kFolders);
             if (i % kFolders == 0 && ::mkdir(folder.c_str(), 0755) != 0) fail("mkdir");
         } else {
@@ -101,13 +142,11 @@ double generate(const fs::path& tree, const Burst& burst)
         }
         const std::string created = (folder / numbered('c', i)).string();
         const std::string renamed = (folder / numbered('r', i)).string();
-        const int fd = ::open(created.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0) fail("open " + created);
-        ::close(fd);
-        if (::rename(created.c_str(), renamed.c_str()) != 0) fail("rename");
-        if (::unlink(renamed.c_str()) != 0) fail("unlink");
+        createFile(created);
+        renameFile(created, renamed);
+        deleteFile(renamed);
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return secondsSince(start);
 }
 
 class PrintedMessageBoxes final : public orv::lifecycle::MessageBoxes {
@@ -167,7 +206,13 @@ private:
     Clock::time_point lastStored_ = Clock::now();
 };
 
-void runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burst& burst, bool disk)
+struct Outcome {
+    double rate = 0;  // operations a second
+    std::size_t delivered = 0;
+    double tail = 0;  // seconds from the burst's end to the last record or event
+};
+
+Outcome runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burst& burst, bool disk)
 {
     const fs::path tree = freshFolder(base, "orv-tree");
     const fs::path data = freshFolder(dataBase, "orv-data");
@@ -196,6 +241,7 @@ void runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burst& 
                 100.0 * capture.stored() / burst.records(), overflows, tail);
     fs::remove_all(tree);
     fs::remove_all(data);
+    return {3.0 * burst.files / seconds, capture.stored(), tail};
 }
 
 std::size_t countLines(const fs::path& file, std::size_t& overflows)
@@ -210,7 +256,7 @@ std::size_t countLines(const fs::path& file, std::size_t& overflows)
     return lines;
 }
 
-void runWithInotifywait(const fs::path& base, const Burst& burst, bool disk)
+Outcome runWithInotifywait(const fs::path& base, const Burst& burst, bool disk)
 {
     const fs::path tree = freshFolder(base, "iw-tree");
     const fs::path output = freshFolder(base, "iw-out") / "events";
@@ -225,7 +271,7 @@ void runWithInotifywait(const fs::path& base, const Burst& burst, bool disk)
     while (!said.contains("Watches established")) {
         if (!watcher.waitForReadyRead(30000) && watcher.state() != QProcess::Running) {
             std::printf("  with inotifywait: could not start it (%s)\n", watcher.errorString().toLocal8Bit().constData());
-            return;
+            return {};
         }
         said += watcher.readAllStandardError();
     }
@@ -255,25 +301,32 @@ void runWithInotifywait(const fs::path& base, const Burst& burst, bool disk)
                 overflows, tail);
     fs::remove_all(tree);
     fs::remove_all(output.parent_path());
+    return {3.0 * burst.files / seconds, lines, tail};
 }
 
-void runBursts(const char* label, const fs::path& base, const fs::path& dataBase, std::size_t files, bool disk)
+void runBurst(const char* label, const fs::path& base, const fs::path& dataBase, const Burst& burst, bool disk)
 {
-    for (const bool foldersDuring : {false, true}) {
-        const Burst burst{files, foldersDuring};
-        std::printf("%s, %zu files%s (%zu operations):\n", label, files,
-                    foldersDuring ? " in folders made during the burst" : " in 100 folders", 3 * files + burst.folders());
-        {
-            const fs::path tree = freshFolder(base, "alone-tree");
-            prepare(tree, burst);
-            if (disk) settleDisk();
-            const double seconds = generate(tree, burst);
-            std::printf("  generator alone:  %9.0f ops/s\n", 3.0 * files / seconds);
-            fs::remove_all(tree);
-        }
-        runWithOrvane(base, dataBase, burst, disk);
-        runWithInotifywait(base, burst, disk);
+    std::printf("%s, %zu files %s (%zu operations):\n", label, burst.files, burst.description(), burst.records());
+    {
+        const fs::path tree = freshFolder(base, "alone-tree");
+        prepare(tree, burst);
+        if (disk) settleDisk();
+        const double seconds = generate(tree, burst);
+        std::printf("  generator alone:  %9.0f ops/s\n", 3.0 * burst.files / seconds);
+        fs::remove_all(tree);
     }
+    const Outcome orvane = runWithOrvane(base, dataBase, burst, disk);
+    const Outcome peer = runWithInotifywait(base, burst, disk);
+    std::printf("  => records %zu of %zu   last record %.3f s after the burst   generator under Orvane / under "
+                "inotifywait %.2f\n",
+                orvane.delivered, burst.records(), orvane.tail, peer.rate > 0 ? orvane.rate / peer.rate : 0.0);
+}
+
+void runBursts(const char* label, const fs::path& base, const fs::path& dataBase, std::size_t files, bool disk,
+               bool phasesOnly)
+{
+    for (const Shape shape : {Shape::EachFileInTurn, Shape::FoldersDuring, Shape::Phases})
+        if (!phasesOnly || shape == Shape::Phases) runBurst(label, base, dataBase, {files, shape}, disk);
 }
 
 // Heap in use: the resident size would hide what the bursts before freed and left mapped.
@@ -336,13 +389,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const fs::path disk = fs::absolute(argc > 1 ? argv[1] : ".");
     const std::size_t files = argc > 2 ? std::stoul(argv[2]) : 100000;
+    const bool phasesOnly = argc > 3 && std::string(argv[3]) == "phases";
     const fs::path shm = "/dev/shm";
 
     std::printf("inotify: max_queued_events %s, max_user_watches %s\n",
                 readSetting("/proc/sys/fs/inotify/max_queued_events").c_str(),
                 readSetting("/proc/sys/fs/inotify/max_user_watches").c_str());
-    runBursts("Disk", disk, disk, files, true);
-    runBursts("tmpfs", shm, disk, files, false);
-    runWatchSetup(disk, disk);
+    runBursts("Disk", disk, disk, files, true, phasesOnly);
+    runBursts("tmpfs", shm, disk, files, false, phasesOnly);
+    if (!phasesOnly) runWatchSetup(disk, disk);
     return 0;
 }
