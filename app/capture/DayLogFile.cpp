@@ -46,7 +46,7 @@ DayLogFile::DayLogFile(LogFileSystem& fileSystem, std::filesystem::path logsFold
 {
 }
 
-void DayLogFile::open(const LocalDate& date)
+void DayLogFile::refresh(const LocalDate& date)
 {
     if (date_ != date) {
         close();
@@ -68,9 +68,15 @@ void DayLogFile::open(const LocalDate& date)
     }
 }
 
+// The file of `date`, looked at on the disk only when it is not the current one.
+void DayLogFile::use(const LocalDate& date)
+{
+    if (date_ != date) refresh(date);
+}
+
 std::optional<int> DayLogFile::firstSecondsOfDay(const LocalDate& date, const RecordKey& key)
 {
-    open(date);
+    use(date);
     if (!file_.isOpen()) return std::nullopt;
     const auto first = index_.find(key.hash());
     if (!first) return std::nullopt;
@@ -84,27 +90,33 @@ std::optional<int> DayLogFile::firstSecondsOfDay(const LocalDate& date, const Re
     return first->secondsOfDay;
 }
 
-void DayLogFile::append(const LogEntry& entry, const RecordKey& key)
+void DayLogFile::append(KeyedEntries::const_iterator first, KeyedEntries::const_iterator last)
 {
-    open(entry.time.date);
+    if (first == last) return;
+    use(first->entry.time.date);
     try {
         if (!file_.isOpen()) {
             fileSystem_.createFolders(path_.parent_path());
             file_ = fileSystem_.openForAppend(path_);
             readIndex();
         }
-        std::string bytes = missingLineEnd_;
-        const std::uint64_t lineOffset = left_.size + bytes.size();
-        bytes += LogLine::format(entry);
+        lines_ = missingLineEnd_;
+        offsets_.clear();
+        for (auto it = first; it != last; ++it) {
+            offsets_.push_back(left_.size + lines_.size());
+            LogLine::appendLine(lines_, it->entry);
+        }
         try {
-            fileSystem_.append(file_, bytes);
+            fileSystem_.append(file_, lines_);
         } catch (...) {
             undoPartialAppend();
             throw;
         }
         left_ = fileSystem_.stateOf(file_);
         missingLineEnd_.clear();
-        index_.addIfAbsent(key.hash(), {lineOffset, entry.time.secondsOfDay()});
+        auto offset = offsets_.begin();
+        for (auto it = first; it != last; ++it, ++offset)
+            index_.addIfAbsent(it->key.hash(), {*offset, it->entry.time.secondsOfDay()});
     } catch (...) {
         close();
         throw;

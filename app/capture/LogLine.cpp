@@ -1,19 +1,25 @@
 #include "LogLine.h"
 
+#include <algorithm>
+
 namespace orv::capture {
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-void appendDigits(std::string& out, int value, int width)
+void writeDigits(char* digits, int value, int width)
 {
-    char digits[4];
     for (int i = width - 1; i >= 0; --i) {
         digits[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, static_cast<std::size_t>(width));
+}
+
+bool needsEscape(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '\\' || byte < 0x20 || byte == 0x7F;
 }
 
 // The number written with `width` decimal digits at `text`, or -1.
@@ -55,14 +61,18 @@ std::string_view withoutLineEnd(std::string_view line)
 std::string LogLine::format(const LogEntry& entry)
 {
     std::string line;
-    line.reserve(64);
-    line = formatTime(entry.time);
-    for (const auto field : entry.record.fields()) {
-        line += '\t';
-        appendEscaped(line, field);
-    }
-    line += "\r\n";
+    appendLine(line, entry);
     return line;
+}
+
+void LogLine::appendLine(std::string& out, const LogEntry& entry)
+{
+    appendTime(out, entry.time);
+    for (const auto field : entry.record.fields()) {
+        out += '\t';
+        appendEscaped(out, field);
+    }
+    out += "\r\n";
 }
 
 std::optional<LogEntry> LogLine::parse(std::string_view line)
@@ -87,19 +97,25 @@ std::optional<LogEntry> LogLine::parse(std::string_view line)
 std::string LogLine::formatTime(const LocalDateTime& time)
 {
     std::string text;
-    text.reserve(19);
-    appendDigits(text, time.date.year, 4);
-    text += '-';
-    appendDigits(text, time.date.month, 2);
-    text += '-';
-    appendDigits(text, time.date.day, 2);
-    text += ' ';
-    appendDigits(text, time.hour, 2);
-    text += ':';
-    appendDigits(text, time.minute, 2);
-    text += ':';
-    appendDigits(text, time.second, 2);
+    appendTime(text, time);
     return text;
+}
+
+void LogLine::appendTime(std::string& out, const LocalDateTime& time)
+{
+    char text[19];
+    writeDigits(text, time.date.year, 4);
+    text[4] = '-';
+    writeDigits(text + 5, time.date.month, 2);
+    text[7] = '-';
+    writeDigits(text + 8, time.date.day, 2);
+    text[10] = ' ';
+    writeDigits(text + 11, time.hour, 2);
+    text[13] = ':';
+    writeDigits(text + 14, time.minute, 2);
+    text[16] = ':';
+    writeDigits(text + 17, time.second, 2);
+    out.append(text, sizeof text);
 }
 
 std::optional<LocalDateTime> LogLine::parseTime(std::string_view text)
@@ -123,7 +139,12 @@ std::optional<LocalDateTime> LogLine::parseTime(std::string_view text)
 
 void LogLine::appendEscaped(std::string& out, std::string_view field)
 {
-    for (const char c : field) {
+    // Most names need no escape: copy the runs between escapes whole.
+    for (;;) {
+        const auto special = std::find_if(field.begin(), field.end(), needsEscape);
+        out.append(field.begin(), special);
+        if (special == field.end()) return;
+        const char c = *special;
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '\\': out += "\\\\"; break;
@@ -131,14 +152,11 @@ void LogLine::appendEscaped(std::string& out, std::string_view field)
         case '\r': out += "\\r"; break;
         case '\n': out += "\\n"; break;
         default:
-            if (byte < 0x20 || byte == 0x7F) {
-                out += "\\x";
-                out += kHexDigits[byte >> 4];
-                out += kHexDigits[byte & 0xF];
-            } else {
-                out += c;
-            }
+            out += "\\x";
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 0xF];
         }
+        field.remove_prefix(static_cast<std::size_t>(special - field.begin()) + 1);
     }
 }
 

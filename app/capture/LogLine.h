@@ -19,6 +19,7 @@ class LogLine {
 public:
     // The complete line of an entry, CR LF included.
     static std::string format(const LogEntry& entry);
+    static void appendLine(std::string& out, const LogEntry& entry);
 
     // Reads one line (with or without its line end). Nothing when the first field (the text
     // before the first TAB, or the whole line) is not a time of the form above. Missing fields are
@@ -26,6 +27,7 @@ public:
     static std::optional<LogEntry> parse(std::string_view line);
 
     static std::string formatTime(const LocalDateTime& time);
+    static void appendTime(std::string& out, const LocalDateTime& time);
     static std::optional<LocalDateTime> parseTime(std::string_view text);
 
     static void appendEscaped(std::string& out, std::string_view field);

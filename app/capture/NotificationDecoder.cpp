@@ -65,13 +65,15 @@ std::optional<ActivityRecord> NotificationDecoder::decode(const Notification& no
 
     if (record.object.empty() || record.action.empty()) return std::nullopt;
     if (record.newName == record.originalName) return std::nullopt;
-    if (record.path.empty() && isFileOrFolder(record.object)) return std::nullopt;
+    if (record.path.empty() && isFileOrFolder(words.object)) return std::nullopt;
     return record;
 }
 
-bool NotificationDecoder::isFileOrFolder(const std::string& object) const
+bool NotificationDecoder::isFileOrFolder(std::string_view object) const
 {
     if (!genFuns_ || !fileAndFolder_) return false;
+    for (const auto& [word, member] : answers_)
+        if (word == object) return member;
     const std::u16string text = text::decodeBytes(object);
     VARIANT target;
     VariantInit(&target);
@@ -81,7 +83,10 @@ bool NotificationDecoder::isFileOrFolder(const std::string& object) const
     VARIANT_BOOL member = VARIANT_FALSE;
     const HRESULT hr = genFuns_->InVar(target, &list, &member);
     VariantClear(&target);
-    return SUCCEEDED(hr) && member == VARIANT_TRUE;
+    // A failed call is asked again next time rather than taken for an answer.
+    if (FAILED(hr)) return false;
+    answers_.emplace_back(object, member == VARIANT_TRUE);
+    return member == VARIANT_TRUE;
 }
 
 }  // namespace orv::capture

@@ -6,12 +6,16 @@
 #include <qdk_orv/qdk_orv.h>
 
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace orv::capture {
 
 // Turns one notification into the record it stands for, or into nothing: most notifications
 // (unknown codes, codes with extra bits, renames that change nothing, files without a folder)
-// yield no record. The test whether the object is "File" or "Folder" is GenFuns.InVar's.
+// yield no record. The test whether the object is "File" or "Folder" is GenFuns.InVar's, asked
+// once for each object word of the event table.
 class NotificationDecoder {
 public:
     // genFuns: the program's general-functions object, which outlives the decoder. When it is null
@@ -24,10 +28,12 @@ public:
     std::optional<ActivityRecord> decode(const Notification& notification) const;
 
 private:
-    bool isFileOrFolder(const std::string& object) const;
+    bool isFileOrFolder(std::string_view object) const;
 
     _GenFuns* genFuns_;
     SAFEARRAY* fileAndFolder_;  // the variants "File" and "Folder"
+    // InVar's answers by object word; the words are the event table's own, which live for good.
+    mutable std::vector<std::pair<std::string_view, bool>> answers_;
 };
 
 }  // namespace orv::capture

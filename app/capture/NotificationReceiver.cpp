@@ -1,5 +1,7 @@
 #include "NotificationReceiver.h"
 
+#include <vector>
+
 namespace orv::capture {
 
 NotificationReceiver::NotificationReceiver(_GenFuns* genFuns, DailyLogWriter& writer)
@@ -7,9 +9,13 @@ NotificationReceiver::NotificationReceiver(_GenFuns* genFuns, DailyLogWriter& wr
 {
 }
 
-void NotificationReceiver::receiveEvents(const Notification& notification)
+void NotificationReceiver::receiveEvents(std::span<const Notification> notifications)
 {
-    if (const auto record = decoder_.decode(notification)) writer_.write(*record);
+    std::vector<ActivityRecord> records;
+    records.reserve(notifications.size());
+    for (const Notification& notification : notifications)
+        if (auto record = decoder_.decode(notification)) records.push_back(std::move(*record));
+    if (!records.empty()) writer_.write(std::move(records));
 }
 
 }  // namespace orv::capture

@@ -4,16 +4,18 @@
 #include "Notification.h"
 #include "NotificationDecoder.h"
 
+#include <span>
+
 namespace orv::capture {
 
-// Where every notification source delivers, one notification at a time on the user-interface
-// thread: the notification is decoded and, when it yields a record, written before the call
-// returns.
+// Where every notification source delivers, on the user-interface thread: the notifications are
+// decoded and the records they yield written, as one batch, before the call returns.
 class NotificationReceiver {
 public:
     NotificationReceiver(_GenFuns* genFuns, DailyLogWriter& writer);
 
-    void receiveEvents(const Notification& notification);
+    void receiveEvents(std::span<const Notification> notifications);
+    void receiveEvents(const Notification& notification) { receiveEvents({&notification, 1}); }
 
 private:
     NotificationDecoder decoder_;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orv::capture {
@@ -31,43 +32,58 @@ const ActivityRecord kOther{"File", "Deleted", "/data/", "old.txt", ""};
 // A writer on real files in a data folder of its own, with a clock the test moves, and what it
 // signalled.
 struct Rig {
-    explicit Rig(LocalDateTime start = kStart, std::chrono::milliseconds retry = 1h) : clock(start), writer(home.logsFolder(), clock, files, retry)
+    explicit Rig(LocalDateTime start = kStart, std::chrono::milliseconds retry = 1h,
+                 DailyLogWriter::KeptLimit keptLimit = DailyLogWriter::kKeptLimit)
+        : clock(start), writer(std::make_unique<DailyLogWriter>(home.logsFolder(), clock, files, retry, keptLimit))
     {
-        QObject::connect(&writer, &DailyLogWriter::recordStored,
+        QObject::connect(writer.get(), &DailyLogWriter::recordStored,
                          [this](const LogEntry& entry, const fs::path& file) {
                              stored.push_back(entry);
                              storedIn.push_back(file);
                          });
-        QObject::connect(&writer, &DailyLogWriter::writingFailed,
+        QObject::connect(writer.get(), &DailyLogWriter::writingFailed,
                          [this](const QString& reason) { failures.push_back(reason.toStdString()); });
-        QObject::connect(&writer, &DailyLogWriter::writingResumed, [this] { ++resumed; });
+        QObject::connect(writer.get(), &DailyLogWriter::writingResumed, [this] { ++resumed; });
+        QObject::connect(writer.get(), &DailyLogWriter::recordsLost, [this](std::size_t count) { lost.push_back(count); });
     }
 
     // Writes the record after moving the clock on.
     LogEntry writeAfter(std::chrono::seconds delay, const ActivityRecord& record)
     {
         clock.advance(delay);
-        writer.write(record);
+        writer->write(record);
         return {clock.now(), record};
+    }
+    // Writes the records as one batch after moving the clock on.
+    std::vector<LogEntry> writeBatchAfter(std::chrono::seconds delay, const std::vector<ActivityRecord>& records)
+    {
+        clock.advance(delay);
+        writer->write(records);
+        std::vector<LogEntry> entries;
+        for (const auto& record : records) entries.push_back({clock.now(), record});
+        return entries;
     }
     std::string bytes(const LocalDate& day = kDay) const { return home.dailyBytes(day); }
 
     ScratchDataHome home;
     FakeClock clock;
     test::FaultyLogFileSystem files;
-    DailyLogWriter writer;
+    std::unique_ptr<DailyLogWriter> writer;
     std::vector<LogEntry> stored;
     std::vector<fs::path> storedIn;
     std::vector<std::string> failures;
     int resumed = 0;
+    std::vector<std::size_t> lost;
 };
 
-std::string lines(std::initializer_list<LogEntry> entries)
+std::string lines(const std::vector<LogEntry>& entries)
 {
     std::string all;
     for (const auto& entry : entries) all += LogLine::format(entry);
     return all;
 }
+
+ActivityRecord numbered(int n) { return {"File", "Created", "/data/", "file-" + std::to_string(n) + ".txt", ""}; }
 
 void writeFile(const fs::path& file, const std::string& bytes)
 {
@@ -232,7 +248,7 @@ TEST(DailyLogWriter, KeepsRecordsThatCannotBeWrittenAndWritesThemInOrderLater)
     ASSERT_EQ(rig.failures.size(), 1u);
     EXPECT_EQ(rig.failures[0], "mkdir " + monthFolder.string() + ": Not a directory");
     EXPECT_TRUE(rig.stored.empty());
-    EXPECT_EQ(rig.writer.keptRecords(), 3u);
+    EXPECT_EQ(rig.writer->keptRecords(), 3u);
 
     fs::remove(monthFolder);
     const auto d = rig.writeAfter(1s, kOther);
@@ -240,7 +256,7 @@ TEST(DailyLogWriter, KeepsRecordsThatCannotBeWrittenAndWritesThemInOrderLater)
     EXPECT_EQ(rig.stored, (std::vector<LogEntry>{a, b, c, d}));
     EXPECT_EQ(rig.resumed, 1);
     EXPECT_EQ(rig.failures.size(), 1u);
-    EXPECT_EQ(rig.writer.keptRecords(), 0u);
+    EXPECT_EQ(rig.writer->keptRecords(), 0u);
 }
 
 TEST(DailyLogWriter, RetryTimerWritesKeptRecordsWithoutANewOne)
@@ -252,7 +268,7 @@ TEST(DailyLogWriter, RetryTimerWritesKeptRecordsWithoutANewOne)
     ASSERT_EQ(rig.failures.size(), 1u);
 
     fs::remove(monthFolder);
-    QSignalSpy resumed(&rig.writer, &DailyLogWriter::writingResumed);
+    QSignalSpy resumed(rig.writer.get(), &DailyLogWriter::writingResumed);
     ASSERT_TRUE(resumed.wait(30'000));
     EXPECT_EQ(rig.bytes(), lines({a}));
 }
@@ -271,6 +287,82 @@ TEST(DailyLogWriter, ShortWriteLeavesNoTornLine)
     rig.writeAfter(1s, kReport);  // a repeat, which still gets the kept record written
     EXPECT_EQ(rig.bytes(), lines({a, b}));
     EXPECT_EQ(rig.resumed, 1);
+}
+
+TEST(DailyLogWriter, BatchGoesOutInOneWriteWithoutRepeatsWithinOrAcrossBatches)
+{
+    Rig rig;
+    const ActivityRecord reportInCapitals{"FILE", "created", "/DATA/", "REPORT.txt", ""};
+    const auto first = rig.writeBatchAfter(0s, {kReport, kOther, reportInCapitals, numbered(1)});
+    const auto second = rig.writeBatchAfter(3s, {numbered(1), numbered(2), kReport});
+    const auto third = rig.writeBatchAfter(2s, {kReport, numbered(2)});  // 5 s after the first kReport
+    const std::vector<LogEntry> expected{first[0], first[1], first[3], second[1], third[0]};
+    EXPECT_EQ(rig.bytes(), lines(expected));
+    EXPECT_EQ(rig.stored, expected);
+    EXPECT_EQ(rig.files.appends(), 3u);
+}
+
+TEST(DailyLogWriter, FailedBatchLeavesTheFileAsItWasAndItsRecordsKeepTheirOrder)
+{
+    Rig rig;
+    const auto a = rig.writeAfter(0s, kReport);
+    rig.files.failWrites(ENOSPC, 30);  // the first line and a part of the second land
+    const auto failed = rig.writeBatchAfter(1s, {numbered(1), numbered(2), numbered(1)});
+    EXPECT_EQ(rig.bytes(), lines({a}));
+    const auto later = rig.writeBatchAfter(1s, {numbered(3), numbered(2)});  // numbered(2) repeats a kept record
+    EXPECT_EQ(rig.writer->keptRecords(), 3u);
+
+    rig.files.heal();
+    const auto last = rig.writeBatchAfter(1s, {numbered(4)});
+    EXPECT_EQ(rig.bytes(), lines({a, failed[0], failed[1], later[0], last[0]}));
+    EXPECT_EQ(rig.failures.size(), 1u);
+    EXPECT_EQ(rig.resumed, 1);
+}
+
+TEST(DailyLogWriter, KeepsTheNewestRecordsWithinItsLimitAndTellsOnceHowManyWereLost)
+{
+    struct Row {
+        const char* name;
+        DailyLogWriter::KeptLimit limit;
+        std::size_t kept;
+    };
+    const Row rows[] = {
+        {"ten records", {10, std::size_t{1} << 30}, 10},
+        {"one byte, which still keeps the newest record", {1'000'000, 1}, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig rig(kStart, 1h, row.limit);
+        rig.files.failWrites(ENOSPC, 0);
+        std::vector<LogEntry> written;
+        for (int n = 0; n < 15; ++n) written.push_back(rig.writeAfter(1s, numbered(n)));
+        EXPECT_EQ(rig.writer->keptRecords(), row.kept);
+        EXPECT_TRUE(rig.lost.empty());
+
+        rig.files.heal();
+        written.push_back(rig.writeAfter(1s, numbered(15)));
+        const std::vector<LogEntry> newest(written.end() - static_cast<std::ptrdiff_t>(row.kept) - 1, written.end());
+        EXPECT_EQ(rig.bytes(), lines(newest));
+        EXPECT_EQ(rig.stored, newest);
+        EXPECT_EQ(rig.lost, (std::vector<std::size_t>{15 - row.kept}));
+
+        // Another failure that drops nothing tells of no loss.
+        rig.files.failWrites(ENOSPC, 0);
+        rig.writeAfter(1s, numbered(16));
+        rig.files.heal();
+        rig.writeAfter(1s, numbered(17));
+        EXPECT_EQ(rig.lost.size(), 1u);
+    }
+}
+
+TEST(DailyLogWriter, RecordsNeverWrittenAreToldAsLostWhenTheWriterGoes)
+{
+    Rig rig(kStart, 1h, {10, std::size_t{1} << 30});
+    rig.files.failWrites(ENOSPC, 0);
+    for (int n = 0; n < 15; ++n) rig.writeAfter(1s, numbered(n));
+    rig.writer.reset();
+    EXPECT_EQ(rig.lost, (std::vector<std::size_t>{15}));
+    EXPECT_EQ(rig.bytes(), "");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ class FaultyLogFileSystem final : public PosixLogFileSystem {
 public:
     void failWrites(int error, std::size_t bytesLandingFirst) { failure_ = Failure{error, bytesLandingFirst}; }
     void heal() { failure_.reset(); }
+    // The appends asked for so far, failed ones included.
+    std::size_t appends() const { return appends_; }
 
     void append(const FileDescriptor& file, std::string_view bytes) override;
 
@@ -21,6 +23,7 @@ private:
         std::size_t bytesLandingFirst;
     };
     std::optional<Failure> failure_;
+    std::size_t appends_ = 0;
 };
 
 }  // namespace orv::capture::test

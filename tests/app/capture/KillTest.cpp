@@ -64,8 +64,8 @@ bool awaitAcknowledgements(int output, int wanted)
     return true;
 }
 
-// A writer killed with SIGKILL at random moments leaves only whole lines, and every record it
-// acknowledged is in the file, in order.
+// A writer killed with SIGKILL at random moments, writing batches of records, leaves only whole
+// lines, and every record it acknowledged is in the file, in order.
 TEST(KillTest, EveryLineIsWholeAfterSigkill)
 {
     orv::test::ScratchDir scratch;

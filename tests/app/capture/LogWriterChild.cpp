@@ -1,5 +1,5 @@
-// Writes numbered records into the logs folder given until it is killed, and acknowledges each
-// stored record with its number on a line of standard output.
+// Writes numbered records into the logs folder given until it is killed, in batches of 1 to 64
+// records, and acknowledges each stored record with its number on a line of standard output.
 #include "DailyLogWriter.h"
 #include "PosixLogFileSystem.h"
 #include "SystemClock.h"
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,11 +27,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(reason));
         std::_Exit(2);
     });
-    for (unsigned long long number = 0;; ++number) {
-        const std::string text = std::to_string(number);
-        writer.write({"File", "Created", "/kill/run" + run + "/", "name\t" + text + "\\\xff.txt", ""});
-        const std::string ack = text + "\n";
-        if (::write(STDOUT_FILENO, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) {
+    unsigned long long number = 0;
+    for (std::size_t batch = 0;; ++batch) {
+        std::vector<orv::capture::ActivityRecord> records;
+        std::string acks;
+        for (std::size_t i = 0; i <= batch % 64; ++i, ++number) {
+            const std::string text = std::to_string(number);
+            records.push_back({"File", "Created", "/kill/run" + run + "/", "name\t" + text + "\\\xff.txt", ""});
+            acks += text + "\n";
+        }
+        writer.write(std::move(records));
+        if (::write(STDOUT_FILENO, acks.data(), acks.size()) != static_cast<ssize_t>(acks.size())) {
             std::perror("write");
             return 3;
         }
