@@ -218,7 +218,7 @@ void RecursiveWatcher::movedOut(const InotifyEvent& from)
 
 void RecursiveWatcher::created(Folder& folder, const std::string& name, bool isFolder)
 {
-    folder.toldGone.erase(name);
+    forgetToldGone(folder, name);
     if (const Entry* known = tree_.find(folder, name)) {
         if (known->isFolder == isFolder) {
             // A listing found it before its event came: one that told what it found told this.
@@ -234,7 +234,7 @@ void RecursiveWatcher::created(Folder& folder, const std::string& name, bool isF
 
 void RecursiveWatcher::movedIn(Folder& folder, const std::string& name, bool isFolder)
 {
-    folder.toldGone.erase(name);
+    forgetToldGone(folder, name);
     if (const Entry* known = tree_.find(folder, name)) {
         if (known->isFolder == isFolder) {
             if (!folder.listingTold) post(createCode(isFolder), tree_.pathOf(folder, name));
@@ -248,7 +248,7 @@ void RecursiveWatcher::movedIn(Folder& folder, const std::string& name, bool isF
 void RecursiveWatcher::gone(Folder& folder, const std::string& name, bool isFolder)
 {
     if (!tree_.find(folder, name)) {
-        if (folder.toldGone.erase(name)) return;
+        if (forgetToldGone(folder, name)) return;
         // Gone before the folder's listing: there before the watch when the listing told nothing,
         // made after the watch when it told what it found.
         std::string path = tree_.pathOf(folder, name);
@@ -266,7 +266,7 @@ void RecursiveWatcher::moved(const InotifyEvent& from, Folder& target, const Ino
     Folder* source = tree_.byWatch(from.watch);
     const bool isFolder = to.mask & IN_ISDIR;
     if (!source || !tree_.find(*source, from.name)) {
-        const bool toldGone = source && source->toldGone.erase(from.name) > 0;
+        const bool toldGone = source && forgetToldGone(*source, from.name);
         if (!source || toldGone || source->listingTold) {
             // Its old folder was given up, or a listing has told of it under its new name.
             movedIn(target, to.name, isFolder);
@@ -274,13 +274,13 @@ void RecursiveWatcher::moved(const InotifyEvent& from, Folder& target, const Ino
         }
         // Renamed between the watch and a listing that told nothing: the old name is news too.
         postRename(isFolder, tree_.pathOf(*source, from.name), tree_.pathOf(target, to.name), source == &target);
-        target.toldGone.erase(to.name);
+        forgetToldGone(target, to.name);
         if (!tree_.find(target, to.name)) takeIn(target, to.name, isFolder, false);
         return;
     }
     std::string newPath = tree_.pathOf(target, to.name);
     postRename(isFolder, tree_.pathOf(*source, from.name), newPath, source == &target);
-    target.toldGone.erase(to.name);
+    forgetToldGone(target, to.name);
     removeWatches(tree_.moveEntry(*source, from.name, target, to.name));
     const Entry* entry = tree_.find(target, to.name);
     if (!entry || !isFolder) return;
@@ -291,6 +291,12 @@ void RecursiveWatcher::moved(const InotifyEvent& from, Folder& target, const Ino
     } else if (!entry->node && watchable) {
         if (Folder* node = watchFolder(target, to.name, newPath)) watchBelow(*node, false);
     }
+}
+
+bool RecursiveWatcher::forgetToldGone(Folder& folder, const std::string& name)
+{
+    // Mostly empty, and then not worth hashing the name for.
+    return !folder.toldGone.empty() && folder.toldGone.erase(name) > 0;
 }
 
 void RecursiveWatcher::addNew(Folder& folder, const std::string& name, bool isFolder, bool contentIsNew)

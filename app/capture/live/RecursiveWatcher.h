@@ -67,6 +67,8 @@ private:
     void takeIn(Folder& folder, const std::string& name, bool isFolder, bool contentIsNew);
     // A held move-from whose partner will not come.
     void movedOut(const InotifyEvent& from);
+    // True when a listing had told the name gone; its own event has come now.
+    static bool forgetToldGone(Folder& folder, const std::string& name);
     // Tells everything below a folder that a silent listing found as created.
     void tellContentCreated(Folder& folder);
     void releaseHeldMovesTouchedBy(const InotifyEvent& event);
