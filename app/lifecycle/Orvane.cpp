@@ -34,6 +34,12 @@ Orvane::Orvane(const CommandLine& options, Seams seams, QObject* parent)
     connect(writer_.get(), &capture::DailyLogWriter::writingResumed, this, [this] {
         if (window_) window_->statusBar()->clearMessage();
     });
+    connect(writer_.get(), &capture::DailyLogWriter::recordsLost, this, [this](std::size_t count) {
+        const QString text =
+            QStringLiteral("%1 operations could not be written to the log while it failed and are lost.").arg(count);
+        if (window_) window_->statusBar()->showMessage(text);
+        seams_.tray.showMessage(kProgramName, text);
+    });
     receiver_ = std::make_unique<capture::NotificationReceiver>(objects_->genFuns(), *writer_);
 
     window_ = std::make_unique<viewing::frmPubMain>(objects_->genFuns(), dtf_, folders_.logsFolder, seams_.clock,
