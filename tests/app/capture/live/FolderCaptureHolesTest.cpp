@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -90,19 +89,10 @@ TEST(FolderCaptureWalks, AFolderMovedInAndWhatIsMadeInItMeanwhile)
                        recordOf("File", "Created", in / "deep" / "a" / "b", "fresh.txt")}));
 }
 
-std::size_t kernelQueueLength()
-{
-    std::ifstream in("/proc/sys/fs/inotify/max_queued_events");
-    std::size_t length = 0;
-    in >> length;
-    return length;
-}
-
 TEST(FolderCaptureOverflow, RenamesLostInAnOverflowAreOneRecordEach)
 {
-    const std::size_t queue = kernelQueueLength();
-    ASSERT_GT(queue, 0u);
-    if (queue > 200000) GTEST_SKIP() << "the kernel's inotify queue holds " << queue << " events, too many to fill";
+    const std::size_t queue = fillableKernelQueue();
+    if (queue == 0) GTEST_SKIP() << "the kernel's inotify queue is too long to fill";
 
     orv::test::ScratchDir root;
     fs::create_directories(root / "docs" / "sub");

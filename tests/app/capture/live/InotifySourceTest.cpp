@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <thread>
 
 namespace orv::capture::live::test {
@@ -180,19 +179,10 @@ TEST(FolderCaptureRules, ExcludedFoldersAndHiddenRoots)
               (Records{recordOf("File", "Created", scratch / ".root", "seen.txt")}));
 }
 
-std::size_t kernelQueueLength()
-{
-    std::ifstream in("/proc/sys/fs/inotify/max_queued_events");
-    std::size_t length = 0;
-    in >> length;
-    return length;
-}
-
 TEST(FolderCaptureOverflow, LostQueueIsRepairedFromTheFolders)
 {
-    const std::size_t queue = kernelQueueLength();
-    ASSERT_GT(queue, 0u);
-    if (queue > 200000) GTEST_SKIP() << "the kernel's inotify queue holds " << queue << " events, too many to fill";
+    const std::size_t queue = fillableKernelQueue();
+    if (queue == 0) GTEST_SKIP() << "the kernel's inotify queue is too long to fill";
 
     orv::test::ScratchDir root;
     fs::create_directory(root / "full");

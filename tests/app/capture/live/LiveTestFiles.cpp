@@ -18,4 +18,13 @@ ActivityRecord recordOf(const std::string& object, const std::string& action, co
     return {object, action, folder.string() + "/", name, newName};
 }
 
+std::size_t fillableKernelQueue()
+{
+    std::ifstream in("/proc/sys/fs/inotify/max_queued_events");
+    std::size_t length = 0;
+    in >> length;
+    EXPECT_GT(length, 0u) << "cannot read /proc/sys/fs/inotify/max_queued_events";
+    return length > 200000 ? 0 : length;
+}
+
 }  // namespace orv::capture::live::test
