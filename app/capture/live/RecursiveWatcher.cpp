@@ -155,9 +155,10 @@ void RecursiveWatcher::handle(const InotifyEvent& event)
         // parent's events tell about the folder itself.
         Folder& parent = *folder->parent;
         const std::string name = folder->name;
-        auto entry = tree_.takeEntry(parent, name);
-        removeWatches(tree_.forgetEntry(*entry));
-        tree_.addName(parent, name, true, entry->inode);
+        if (auto entry = tree_.takeEntry(parent, name)) {
+            removeWatches(tree_.forgetEntry(*entry));
+            tree_.addName(parent, name, true, entry->inode);
+        }
         return;
     }
     if (event.mask & IN_MOVE_SELF) {

@@ -154,8 +154,16 @@ std::vector<int> WatchedTree::moveEntry(Folder& from, const std::string& oldName
     if (it == from.entries.end()) return {};
     // A folder cannot be moved into itself; the kernel refuses it, so such events are stale.
     if (it->second.node && isWithin(to, *it->second.node)) return {};
-    auto moving = takeEntry(from, oldName);
-    return insertEntry(to, std::move(newName), std::move(*moving));
+    // The map's node moves along with its entry, so a rename allocates nothing.
+    auto moving = from.entries.extract(it);
+    std::vector<int> replaced = removeEntry(to, newName);
+    if (Folder* node = moving.mapped().node.get()) {
+        node->parent = &to;
+        node->name = newName;
+    }
+    moving.key() = std::move(newName);
+    to.entries.insert(std::move(moving));
+    return replaced;
 }
 
 std::optional<WatchedTree::Entry> WatchedTree::takeEntry(Folder& folder, const std::string& name)
