@@ -1,5 +1,6 @@
 #include "LockedFile.h"
 
+#include "FileReplacement.h"
 #include "SystemCallError.h"
 
 #include <cstdlib>
@@ -83,26 +84,8 @@ LockedFile::~LockedFile()
 
 void LockedFile::replace(std::string_view bytes)
 {
-    const std::size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) throwSystemCallError("mkostemp", temporary);
-    PosixFile file(descriptor, temporary);
-    try {
-        if (::fchmod(descriptor, file_.status().st_mode & 07777) != 0) throwSystemCallError("fchmod", temporary);
-        file.writeAll(bytes);
-        file.sync();
-        file.close();
-        if (::rename(temporary.c_str(), path_.c_str()) != 0) throwSystemCallError("rename", temporary);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    replaceFile(path_, bytes, file_.status().st_mode);
     replaced_ = true;
-    // The rename itself lasts only once the folder is on disk.
-    PosixFile(folder, O_RDONLY | O_DIRECTORY).sync();
 }
 
 }  // namespace qdk::apifuns

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "DispatchObject.h"
+#include "KeyStore.h"
 
 #include <qdk_orv/qdk_orv.h>
+
+#include <memory>
 
 namespace qdk::registry {
 
 class Registry final : public frame::DispatchObject<_Registry> {
 public:
-    Registry();
+    Registry();  // over the SQLite store of this process's user
+    explicit Registry(std::unique_ptr<KeyStore> store);
 
     HRESULT ExportRegKey(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* FileName, VARIANT_BOOL* result) override;
     HRESULT ImportRegKey(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* FileName, VARIANT_BOOL* result) override;
@@ -20,6 +24,9 @@ public:
     HRESULT DeleteRegKeyValue(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* SubKey, VARIANT_BOOL* result) override;
     HRESULT GetRegKeyItems(KeyRoot* KeyRoot, BSTR* KeyPath, std::int16_t* result) override;
     HRESULT EnumerateRegKeyItemNames(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result) override;
+
+private:
+    std::unique_ptr<KeyStore> store_;
 };
 
 }  // namespace qdk::registry

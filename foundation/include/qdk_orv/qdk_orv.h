@@ -174,6 +174,16 @@ protected:
 
 // ---- Registry ---------------------------------------------------------------------------------
 
+// The registry of the library's own. HKEY_CURRENT_USER is kept in
+// $XDG_DATA_HOME/qdk/registry/user.sqlite (else ~/.local/share/...), the other four roots in
+// /var/lib/qdk/registry/machine.sqlite, or in the folder that the environment variable
+// QDK_REGISTRY_MACHINE_DIR names (an absolute path); where the user may not write that folder,
+// keys can be read there but not created. Key and value names are compared without letter case,
+// are at most 255 characters long and hold no control characters; key names no backslash.
+// ExportRegKey writes a text file (first line "QDK registry export 1"; key headers
+// "[HKEY_...\Path]", value lines "name"=...) that ImportRegKey reads into any existing key,
+// whose values and subkeys it replaces; a file that is not of that form changes nothing.
+
 // bc1cf950-1a4b-4238-b511-b1e228e4fc27
 constexpr GUID CLSID_Registry = {0xbc1cf950, 0x1a4b, 0x4238, {0xb5, 0x11, 0xb1, 0xe2, 0x28, 0xe4, 0xfc, 0x27}};
 // 4bfc4cad-eb5f-49de-8f5a-25ac5ae38a6b
