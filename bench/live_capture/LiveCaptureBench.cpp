@@ -14,10 +14,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -221,17 +221,24 @@ Outcome runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burs
     Capture capture(tree, data);
     capture.load();
 
-    std::atomic<bool> done{false};
+    // The user-interface thread waits in its event loop as the program's does, rather than
+    // polling, which would take a core from the generator.
+    QEventLoop loop;
     double seconds = 0;
+    Clock::time_point burstEnd;
     std::thread generator([&] {
         seconds = generate(tree, burst);
-        done = true;
+        burstEnd = Clock::now();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    loop.exec();
     generator.join();
-    const auto burstEnd = Clock::now();
-    while (capture.stored() < burst.records() && Clock::now() - capture.lastStored() < kQuiet)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (capture.stored() >= burst.records() || Clock::now() - capture.lastStored() >= kQuiet) loop.quit();
+    });
+    check.start(5);
+    loop.exec();
     const double tail = std::max(0.0, std::chrono::duration<double>(capture.lastStored() - burstEnd).count());
     const auto overflows = capture.source().statistics().overflows;
     capture.unload();
