@@ -235,14 +235,53 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
 
 TEST_F(LibraryClientTest, MethodsNotYetThereSayNotImplemented)
 {
-    auto* base64 = create<_Base64>(CLSID_Base64, IID__Base64);
-    ASSERT_NE(base64, nullptr);
-    Text source(u"abc");
+    auto* gen = create<_GenFuns>(CLSID_GenFuns, IID__GenFuns);
+    ASSERT_NE(gen, nullptr);
     BSTR result = reinterpret_cast<BSTR>(1);
-    EXPECT_EQ(base64->Encode(source.value, nullptr, &result), E_NOTIMPL);
+    EXPECT_EQ(gen->GetCharsetList(&result), E_NOTIMPL);
     EXPECT_EQ(result, nullptr);
     VARIANT late;
-    EXPECT_EQ(callByName(base64, u"Encode", {textArg(source)}, &late), E_NOTIMPL);
+    EXPECT_EQ(callByName(gen, u"GetCharsetList", {}, &late), E_NOTIMPL);
+    gen->Release();
+}
+
+TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
+{
+    auto* base64 = create<_Base64>(CLSID_Base64, IID__Base64);
+    ASSERT_NE(base64, nullptr);
+    Text source(u"caf\u00E9");
+    VARIANT encoded;
+    ASSERT_EQ(callByName(base64, u"encode", {textArg(source)}, &encoded), S_OK);  // CharSet "utf-8"
+    EXPECT_EQ(textOf(encoded.bstrVal), u"Y2Fmw6k=");
+    VARIANT decoded;
+    VARIANT input;
+    VariantInit(&input);
+    input.vt = VT_BSTR | VT_BYREF;
+    input.pbstrVal = &encoded.bstrVal;
+    ASSERT_EQ(callByName(base64, u"Decode", {input}, &decoded), S_OK);
+    EXPECT_EQ(textOf(decoded.bstrVal), u"caf\u00E9");
+
+    const std::string existing = writeFile("kept.bin", "old");
+    std::u16string widePath(existing.begin(), existing.end());
+    BSTR name = SysAllocString(widePath.c_str());
+    VARIANT nameRef;
+    VariantInit(&nameRef);
+    nameRef.vt = VT_BSTR | VT_BYREF;
+    nameRef.pbstrVal = &name;
+    VARIANT none;
+    EXPECT_EQ(callByName(base64, u"DecodeToFile", {input, nameRef}, &none), static_cast<HRESULT>(0x800403E8u));
+    HRESULT number = 0;
+    BSTR errorSource = nullptr;
+    BSTR description = nullptr;
+    ASSERT_EQ(QdkGetErrorInfo(&number, &errorSource, &description), S_OK);
+    EXPECT_EQ(number, static_cast<HRESULT>(0x800403E8u));
+    EXPECT_EQ(textOf(errorSource), u"Base64.DecodeToFile");
+    EXPECT_EQ(textOf(description), u"File already exists.");
+    SysFreeString(errorSource);
+    SysFreeString(description);
+    SysFreeString(name);
+    VariantClear(&encoded);
+    VariantClear(&decoded);
     base64->Release();
 }
 
