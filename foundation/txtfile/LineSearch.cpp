@@ -1,5 +1,6 @@
 #include "LineSearch.h"
 
+#include "LineBreaks.h"
 #include "UnicodeCase.h"
 #include "Utf8Codec.h"
 
@@ -28,7 +29,6 @@ constexpr std::size_t kLineReadChunk = 64 * 1024;
 constexpr std::size_t kRareSample = 64 * 1024;
 constexpr std::size_t kRareSpacing = 64;
 
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::optional<std::size_t> readAt(int fd, char* buffer, std::size_t size, std::int64_t offset)
@@ -59,22 +59,6 @@ std::int64_t countLineEnds(const char* begin, const char* end, const char* limit
     }
     for (; p < e; ++p) count += *p == '\n' || (*p == '\r' && (p + 1 == l || p[1] != '\n'));
     return count;
-}
-
-const char* firstLineBreak(const char* begin, const char* end)
-{
-    const auto lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* crEnd = lf ? lf : end;
-    const auto cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(crEnd - begin)));
-    return cr ? cr : lf;
-}
-
-const char* lastLineBreak(const char* begin, const char* end)
-{
-    const auto lf = static_cast<const char*>(::memrchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* crBegin = lf ? lf + 1 : begin;
-    const auto cr = static_cast<const char*>(::memrchr(crBegin, '\r', static_cast<std::size_t>(end - crBegin)));
-    return cr ? cr : lf;
 }
 
 // The bytes of the line that begins at `offset`, without its terminator.

@@ -2,6 +2,7 @@
 
 #include "BstrText.h"
 #include "Guarded.h"
+#include "LineEditing.h"
 #include "LineSearch.h"
 #include "NotBuilt.h"
 
@@ -39,33 +40,60 @@ orv::txtfile::LineMatch searchMode(VARIANT_BOOL matchCase)
     return matchCase ? orv::txtfile::LineMatch::Contains : orv::txtfile::LineMatch::ContainsIgnoringCase;
 }
 
+// Beyond the 32-bit range a number cannot be told; the largest one stands for it.
+std::int32_t clamped(std::int64_t number)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(number, std::numeric_limits<std::int32_t>::max()));
+}
+
 }  // namespace
 
 TxtFile::TxtFile() : DispatchObject(IID__TxtFile, dispatchTable()) {}
 
-HRESULT TxtFile::AppendLine(BSTR /*FileName*/, BSTR* /*Content*/)
+HRESULT TxtFile::AppendLine(BSTR FileName, BSTR* Content)
 {
-    return notBuilt();
+    if (!Content) return E_POINTER;
+    return frame::guarded([&] {
+        orv::txtfile::appendLine(frame::bytesOf(FileName), frame::viewOf(*Content));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::ReadLastLine(BSTR /*FileName*/, BSTR* result)
+HRESULT TxtFile::ReadLastLine(BSTR FileName, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(orv::txtfile::lastLine(frame::bytesOf(FileName)));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::GetLineQty(BSTR /*FileName*/, std::int32_t* result)
+HRESULT TxtFile::GetLineQty(BSTR FileName, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = 0;
+    return frame::guarded([&] {
+        *result = clamped(orv::txtfile::pieceCount(frame::bytesOf(FileName)));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::DeleteLine(BSTR /*FileName*/, BSTR /*Content*/, BSTR /*Separator*/, std::int16_t /*FieldNo*/)
+HRESULT TxtFile::DeleteLine(BSTR FileName, BSTR Content, BSTR Separator, std::int16_t FieldNo)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        orv::txtfile::deleteLines(frame::bytesOf(FileName), {frame::viewOf(Content), frame::viewOf(Separator), FieldNo});
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::ModifyLine(BSTR /*FileName*/, BSTR /*OldString*/, BSTR /*NewString*/, BSTR /*Separator*/, std::int16_t /*FieldNo*/)
+HRESULT TxtFile::ModifyLine(BSTR FileName, BSTR OldString, BSTR NewString, BSTR Separator, std::int16_t FieldNo)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        orv::txtfile::modifyLines(frame::bytesOf(FileName), {frame::viewOf(OldString), frame::viewOf(Separator), FieldNo},
+                                  frame::viewOf(NewString));
+        return S_OK;
+    });
 }
 
 HRESULT TxtFile::FindLine(BSTR FileName, BSTR Line, VARIANT_BOOL* result)
@@ -85,8 +113,7 @@ HRESULT TxtFile::GetLineNoByFind(BSTR FileName, BSTR FindString, VARIANT_BOOL Ma
     *result = 0;
     return frame::guarded([&] {
         if (const auto found = orv::txtfile::findFirstLine(frame::bytesOf(FileName), frame::viewOf(FindString), searchMode(MatchCase)))
-            // Beyond the 32-bit range the number cannot be told; the largest one stands for it.
-            *result = static_cast<std::int32_t>(std::min<std::int64_t>(found->number, std::numeric_limits<std::int32_t>::max()));
+            *result = clamped(found->number);
         return S_OK;
     });
 }
