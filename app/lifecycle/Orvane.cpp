@@ -53,6 +53,7 @@ Orvane::Orvane(const CommandLine& options, Seams seams, QObject* parent)
     window_->setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane-256.png")));
     window_->installEventFilter(this);
     minimizer_ = std::make_unique<TrayMinimizer>(window_.get(), seams_.tray, kProgramName);
+    makeVersionCheck();
     if (!failures.empty()) tellWritingFailed(QString::fromStdString(failures.front()));
 
     auto sources = seams_.sources;
@@ -88,6 +89,10 @@ void Orvane::shutDown()
     seams_.tray.remove();
     minimizer_.reset();
     // The capture stops before the objects it calls go; no event is handled in between.
+    // A fetch under way is given up; the pages it might open go with the library.
+    versionFetcher_.reset();
+    versionCheck_.reset();
+    pageOpener_.reset();
     if (hidden_) hidden_->unload();
     hidden_.reset();
     receiver_.reset();
@@ -101,6 +106,23 @@ void Orvane::shutDown()
         window_->hide();
     }
     emit finished();
+}
+
+void Orvane::makeVersionCheck()
+{
+    versionFetcher_ = std::make_unique<settings::HttpsVersionFetcher>();
+    pageOpener_ = std::make_unique<settings::LibraryPageOpener>(objects_->apiFuns());
+    settings::VersionCheck::Window window{
+        [this](bool checking) { window_->showVersionBanner(checking); },
+        // Once the check has finished with its answer: closing may end the run, and the check with it.
+        [this] { QMetaObject::invokeMethod(window_.get(), &QWidget::close, Qt::QueuedConnection); }};
+    versionCheck_ = std::make_unique<settings::VersionCheck>(*versionFetcher_, seams_.messageBoxes, *pageOpener_,
+                                                             settings::WebAddresses::ofBuild(), kProgramVersion,
+                                                             std::move(window));
+    connect(window_.get(), &viewing::frmPubMain::checkLatestVersionRequested, versionCheck_.get(),
+            &settings::VersionCheck::checkManually);
+    connect(window_.get(), &viewing::frmPubMain::backgroundVersionCheckDue, versionCheck_.get(),
+            &settings::VersionCheck::checkInBackground);
 }
 
 bool Orvane::confirmClose()

@@ -11,9 +11,12 @@
 #include "DailyLogWriter.h"
 #include "DtfSettings.h"
 #include "HiddenWindow.h"
+#include "HttpsVersionFetcher.h"
+#include "LibraryPageOpener.h"
 #include "LiveCaptureSettings.h"
 #include "NotificationReceiver.h"
 #include "PosixLogFileSystem.h"
+#include "VersionCheck.h"
 #include "frmPubMain.h"
 
 #include <QObject>
@@ -56,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void makeVersionCheck();
     bool confirmClose();
     void tellWritingFailed(const QString& reason);
 
@@ -69,6 +73,10 @@ private:
     std::unique_ptr<viewing::frmPubMain> window_;
     std::unique_ptr<TrayMinimizer> minimizer_;
     std::unique_ptr<capture::live::HiddenWindow> hidden_;
+    std::unique_ptr<settings::LibraryPageOpener> pageOpener_;
+    std::unique_ptr<settings::VersionCheck> versionCheck_;
+    // After the check, so that a fetch still under way goes before the check it would answer.
+    std::unique_ptr<settings::HttpsVersionFetcher> versionFetcher_;
     bool ended_ = false;
 };
 

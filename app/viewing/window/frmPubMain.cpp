@@ -6,12 +6,15 @@
 #include "Twips.h"
 #include "frmPubDetail.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -37,6 +40,7 @@ constexpr int kToolbarHeight = 840;
 
 // Stored records reach the Today list at most this often.
 constexpr int kTodayUpdateMs = 250;
+constexpr int kBackgroundCheckMs = 60000;
 
 QDate dateOf(const capture::LocalDate& date) { return QDate(date.year, date.month, date.day); }
 
@@ -64,6 +68,8 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     menl_ = menuBar()->addMenu(tr("&Logs"));
     ment_ = menuBar()->addMenu(tr("&Tools"));
     menh_ = menuBar()->addMenu(tr("&Help"));
+    menhc_ = menh_->addAction(tr("&Check Latest Version"), this, &frmPubMain::checkLatestVersionRequested);
+    menhc_->setObjectName(QStringLiteral("menhc"));
 
     client_ = new QWidget(this);
     setCentralWidget(client_);
@@ -130,6 +136,21 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     todayTimer_.setSingleShot(true);
     todayTimer_.setInterval(kTodayUpdateMs);
     connect(&todayTimer_, &QTimer::timeout, this, &frmPubMain::showStoredRecords);
+
+    cmbProgress_ = new QPushButton(tr("Checking the latest version, please wait..."), this);
+    cmbProgress_->setObjectName(QStringLiteral("cmbProgress"));
+    QFont bannerFont(QStringLiteral("Tahoma"));
+    bannerFont.setPointSizeF(20.25);
+    bannerFont.setBold(true);
+    cmbProgress_->setFont(bannerFont);
+    cmbProgress_->setStyleSheet(QStringLiteral("background-color: rgb(128, 128, 255);"));
+    cmbProgress_->setFocusPolicy(Qt::NoFocus);
+    cmbProgress_->hide();
+
+    timBg_.setSingleShot(true);
+    timBg_.setInterval(kBackgroundCheckMs);
+    connect(&timBg_, &QTimer::timeout, this, &frmPubMain::backgroundVersionCheckDue);
+    timBg_.start();
 
     placeControls();
     resize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
@@ -255,6 +276,22 @@ void frmPubMain::releaseLibrary()
 {
     todayTimer_.stop();
     genFuns_ = nullptr;
+}
+
+void frmPubMain::showVersionBanner(bool checking)
+{
+    client_->setEnabled(!checking);
+    menuBar()->setEnabled(!checking);
+    if (!checking) {
+        cmbProgress_->hide();
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmbProgress_->resize(px(9075), px(1065));
+    cmbProgress_->move((width() - cmbProgress_->width()) / 2, (height() - cmbProgress_->height()) / 2);
+    cmbProgress_->raise();
+    cmbProgress_->show();
 }
 
 void frmPubMain::recordStored()

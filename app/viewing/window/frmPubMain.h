@@ -19,9 +19,11 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QDateEdit;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QToolBar;
@@ -84,6 +86,10 @@ public:
     // Stops following today's file and forgets the library object, which is about to be released;
     // columns are no longer fitted from then on.
     void releaseLibrary();
+    // While a manual version check runs: the banner over the window, the busy pointer, and no input.
+    void showVersionBanner(bool checking);
+    QPushButton* versionBanner() const { return cmbProgress_; }
+    QAction* checkLatestVersionCommand() const { return menhc_; }
 
 public slots:
     // Connected to DailyLogWriter::recordStored: the Today list is brought up to date soon.
@@ -92,6 +98,10 @@ public slots:
     void showStoredRecords();
 
 signals:
+    // "Check Latest Version" was chosen.
+    void checkLatestVersionRequested();
+    // A minute after the window was made, once per run.
+    void backgroundVersionCheckDue();
     // The right mouse button was released over one of the lists (the Logs menu pops up there).
     void listRightButtonReleased(const QPoint& globalPosition);
 
@@ -130,6 +140,8 @@ private:
     QMenu* menl_ = nullptr;
     QMenu* ment_ = nullptr;
     QMenu* menh_ = nullptr;
+    QAction* menhc_ = nullptr;
+    QPushButton* cmbProgress_ = nullptr;
     QRadioButton* optTod_ = nullptr;
     QRadioButton* optHis_ = nullptr;
     QLabel* lblFrom_ = nullptr;
@@ -147,6 +159,7 @@ private:
 
     QTimer clockTimer_;
     QTimer todayTimer_;
+    QTimer timBg_;
     // Today's file as the Today list last read it.
     std::filesystem::path todayFile_;
     std::optional<LogFileReader::Position> todayPosition_;

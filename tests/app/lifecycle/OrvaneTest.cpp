@@ -6,7 +6,9 @@
 #include "ScratchDir.h"
 #include "SystemClock.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QLabel>
@@ -113,4 +115,16 @@ TEST(Orvane, TheLastRecordsAreStoredAndNothingUsesTheLibraryAfterTheEnd)
     // The Today list's update would fit its columns through a library object released by now.
     EXPECT_FALSE(run.orvane->mainWindow()->hasPendingRecords());
     QTest::qWait(400);
+}
+
+TEST(Orvane, CheckLatestVersionInTheHelpMenu)
+{
+    OrvaneRun run;
+    QAction* command = run.orvane->mainWindow()->checkLatestVersionCommand();
+    EXPECT_EQ(command->text(), QStringLiteral("&Check Latest Version"));
+    command->trigger();
+    // The tests' build names no web host.
+    ASSERT_EQ(run.boxes.shown.size(), 1u);
+    EXPECT_TRUE(run.boxes.shown[0].text.contains("names no update server")) << run.boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(run.orvane->mainWindow()->versionBanner()->isVisible());
 }
