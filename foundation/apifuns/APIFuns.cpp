@@ -1,12 +1,14 @@
 #include "APIFuns.h"
 
 #include "BstrText.h"
+#include "FreedesktopTrash.h"
 #include "Guarded.h"
 #include "KernelVersion.h"
 #include "NotBuilt.h"
 #include "ProcessEnvironment.h"
 #include "ProfileFile.h"
 #include "SystemFolders.h"
+#include "TrashText.h"
 #include "Utf8Codec.h"
 
 namespace qdk::apifuns {
@@ -229,9 +231,16 @@ HRESULT APIFuns::GetSpecialFolder(std::int16_t ID, BSTR* result)
     });
 }
 
-HRESULT APIFuns::QueryRecycleBin(BSTR /*Drive*/, BSTR* result)
+HRESULT APIFuns::QueryRecycleBin(BSTR Drive, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        const ProcessEnvironment environment;
+        const Trash::Totals totals = FreedesktopTrash::ofProcess(environment).totals(frame::bytesOf(Drive));
+        *result = frame::bstrOfBytes(trash_text::binFigures(totals.items, totals.bytes));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::GetUserTempPath(BSTR* result)
@@ -255,9 +264,13 @@ HRESULT APIFuns::SetTreeViewBgColor(std::int32_t /*TvHandle*/, std::int32_t /*Bg
     return notBuilt();
 }
 
-HRESULT APIFuns::EmptyRecycleBin(std::int32_t /*WinHandle*/, BSTR /*Drive*/)
+HRESULT APIFuns::EmptyRecycleBin(std::int32_t /*WinHandle*/, BSTR Drive)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        const ProcessEnvironment environment;
+        FreedesktopTrash::ofProcess(environment).empty(frame::bytesOf(Drive));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::SetLVHeaderColor(std::int32_t /*Handle*/, VARIANT_BOOL /*SetUnset*/, std::int32_t /*BgColor*/, std::int32_t /*ForeColor*/)
@@ -265,9 +278,13 @@ HRESULT APIFuns::SetLVHeaderColor(std::int32_t /*Handle*/, VARIANT_BOOL /*SetUns
     return notBuilt();
 }
 
-HRESULT APIFuns::DelToRecycled(BSTR /*FileName*/)
+HRESULT APIFuns::DelToRecycled(BSTR FileName)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        const ProcessEnvironment environment;
+        FreedesktopTrash::ofProcess(environment).put(frame::bytesOf(FileName));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::ShowFileFolderProperties(std::int32_t /*Handle*/, BSTR /*FileFolderName*/)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Trash.h"
+#include "UserEnvironment.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace qdk::apifuns {
+
+// The trash of the freedesktop.org Trash specification, shared with the desktop's file managers:
+// the home trash ($XDG_DATA_HOME/Trash) for files on its file system, and for files on another
+// one the trash at the top of that file system, $topdir/.Trash/$uid when the administrator made
+// .Trash (a sticky folder, not a link), else $topdir/.Trash-$uid. Each trashed item has a
+// .trashinfo file with its original path; the sizes of trashed folders are kept in directorysizes.
+class FreedesktopTrash final : public Trash {
+public:
+    FreedesktopTrash(std::string homeTrash, std::vector<std::string> mountPoints, uid_t user);
+    // The trash of this process's user and the mount points it sees now.
+    static FreedesktopTrash ofProcess(const UserEnvironment& environment);
+
+    bool put(const std::string& path) override;
+    Totals totals(const std::string& drive) const override;
+    void empty(const std::string& drive) override;
+
+private:
+    struct Folder {
+        std::string path;
+        std::string topdir;  // "" for the home trash, whose items record their absolute path
+    };
+
+    // The existing trash folders on the drive's file system, each once.
+    std::vector<Folder> foldersOn(const std::string& drive) const;
+    // The trash folder, made when missing, for an item on the file system `device`.
+    std::optional<Folder> folderFor(const std::string& absolutePath, dev_t device) const;
+
+    std::string homeTrash_;
+    std::vector<std::string> mountPoints_;
+    uid_t user_;
+};
+
+}  // namespace qdk::apifuns
