@@ -36,11 +36,7 @@ const frame::DispatchTable& dispatchTable()
     return table;
 }
 
-// An early-bound caller that leaves the character set out passes an empty text.
-orv::text::NamedCharset charsetOf(BSTR name)
-{
-    return orv::text::NamedCharset(SysStringLen(name) == 0 ? std::string("utf-8") : frame::bytesOf(name));
-}
+orv::text::NamedCharset charsetOf(BSTR name) { return orv::text::NamedCharset(frame::bytesOf(name)); }
 
 // The Base64 text of `bytes`, written straight into the caller's text; nothing when it would be
 // longer than a text can be.

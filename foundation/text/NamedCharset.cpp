@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 #include <system_error>
 
 namespace orv::text {
@@ -39,9 +38,8 @@ std::u16string decodeWith(const std::string& name, std::string_view bytes)
 
 NamedCharset::NamedCharset(std::string_view name) : name_(name)
 {
-    if (name.empty()) throw std::invalid_argument("an empty character set name");
     const std::string lowered = lowerAscii(name);
-    kind_ = lowered == "utf-8" || lowered == "utf8" ? Kind::Utf8 : lowered == "auto" ? Kind::Auto : Kind::Iconv;
+    kind_ = lowered.empty() || lowered == "utf-8" || lowered == "utf8" ? Kind::Utf8 : lowered == "auto" ? Kind::Auto : Kind::Iconv;
 }
 
 std::u16string NamedCharset::decode(std::string_view bytes) const

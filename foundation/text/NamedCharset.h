@@ -6,7 +6,7 @@
 // Text in a character set named the way callers of the library name one: "utf-8", "iso-8859-1",
 // "windows-1252", "utf-16le", "shift_jis", ... (any name glibc's iconv knows, letter case ignored).
 //
-// UTF-8 ("utf-8" or "utf8") goes through the lossless codec of Utf8Codec.h, so every byte string
+// UTF-8 ("utf-8" or "utf8", and the empty name: the default of every caller) goes through the lossless codec of Utf8Codec.h, so every byte string
 // decodes and encodes back unchanged and no byte-order mark is written or taken away. Every other
 // set goes through iconv strictly. "Auto" decodes by the byte-order mark (UTF-16 LE or BE, UTF-8,
 // the mark not part of the text) and as UTF-8 without one; it has no encoding.
@@ -14,7 +14,6 @@ namespace orv::text {
 
 class NamedCharset {
 public:
-    // Throws std::invalid_argument for an empty name.
     explicit NamedCharset(std::string_view name);
 
     bool isUtf8() const { return kind_ == Kind::Utf8; }

@@ -34,18 +34,7 @@ constexpr std::size_t kCountChunk = std::size_t{1} << 20;
 std::string readRange(const PosixFile& file, std::int64_t from, std::int64_t to)
 {
     std::string bytes(static_cast<std::size_t>(to - from), '\0');
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        const ssize_t got = ::pread(file.descriptor(), bytes.data() + have, bytes.size() - have,
-                                    static_cast<off_t>(from + static_cast<std::int64_t>(have)));
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwSystemCallError("read", file.path());
-        }
-        have += static_cast<std::size_t>(got);
-    }
-    bytes.resize(have);
+    bytes.resize(readAt(file, bytes.data(), bytes.size(), from));
     return bytes;
 }
 
@@ -111,7 +100,7 @@ void rewrite(const std::string& path, WriteLine writeLine)
 {
     const PosixFile source = openRegularFile(path);
     ReplacementFile target(path);
-    LineReader reader(source.descriptor(), path);
+    LineReader reader(source);
     while (const auto line = reader.next())
         if (writeLine(*line, target)) target.write(kCrLf);
     target.commit();
@@ -168,18 +157,11 @@ std::int64_t pieceCount(const std::string& path)
     std::int64_t pairs = 0;
     std::int64_t offset = 0;
     char before = 0;  // the byte before the chunk
-    for (;;) {
-        const ssize_t got = ::pread(file.descriptor(), chunk.data(), chunk.size(), static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwSystemCallError("read", file.path());
-        }
-        if (got == 0) break;
-        const auto n = static_cast<std::size_t>(got);
+    while (const std::size_t n = readAt(file, chunk.data(), chunk.size(), offset)) {
         pairs += before == '\r' && chunk[0] == '\n';
         for (std::size_t i = 1; i < n; ++i) pairs += (chunk[i] == '\n') & (chunk[i - 1] == '\r');
         before = chunk[n - 1];
-        offset += got;
+        offset += static_cast<std::int64_t>(n);
     }
     return offset == 0 ? 0 : pairs + 1;
 }

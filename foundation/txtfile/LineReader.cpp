@@ -1,13 +1,9 @@
 #include "LineReader.h"
 
 #include "LineBreaks.h"
-#include "SystemCallError.h"
+#include "RegularFile.h"
 
-#include <cerrno>
 #include <cstring>
-#include <utility>
-
-#include <unistd.h>
 
 namespace orv::txtfile {
 
@@ -17,8 +13,7 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 
 }  // namespace
 
-LineReader::LineReader(int descriptor, std::string path)
-    : descriptor_(descriptor), path_(std::move(path)), buffer_(kBufferSize, '\0')
+LineReader::LineReader(const qdk::apifuns::PosixFile& file) : file_(file), buffer_(kBufferSize, '\0')
 {
 }
 
@@ -56,15 +51,10 @@ bool LineReader::fill()
     end_ -= begin_;
     begin_ = 0;
     if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-    for (;;) {
-        const ssize_t got = ::read(descriptor_, buffer_.data() + end_, buffer_.size() - end_);
-        if (got > 0) {
-            end_ += static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got == 0) return false;
-        if (errno != EINTR) qdk::apifuns::throwSystemCallError("read", path_);
-    }
+    const std::size_t got = readAt(file_, buffer_.data() + end_, buffer_.size() - end_, offset_);
+    end_ += got;
+    offset_ += static_cast<std::int64_t>(got);
+    return got > 0;
 }
 
 }  // namespace orv::txtfile

@@ -2,6 +2,8 @@
 
 #include "PosixFile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace orv::txtfile {
@@ -10,5 +12,9 @@ namespace orv::txtfile {
 // also for anything but a regular file (a FIFO, a device, a folder), since reading one could wait
 // or never end.
 qdk::apifuns::PosixFile openRegularFile(const std::string& path);
+
+// Reads up to `size` bytes at `offset`, fewer only where the file ends; returns their number.
+// Throws std::system_error naming read(2).
+std::size_t readAt(const qdk::apifuns::PosixFile& file, char* buffer, std::size_t size, std::int64_t offset);
 
 }  // namespace orv::txtfile

@@ -1,17 +1,16 @@
 #include "TxtFile.h"
 
 #include "BstrText.h"
+#include "CharsetFile.h"
+#include "EncodingDetection.h"
 #include "Guarded.h"
 #include "LineEditing.h"
 #include "LineSearch.h"
-#include "NotBuilt.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace qdk::txtfile {
-
-using frame::notBuilt;
 
 namespace {
 
@@ -129,24 +128,46 @@ HRESULT TxtFile::GetLineStrByFind(BSTR FileName, BSTR FindString, VARIANT_BOOL M
     });
 }
 
-HRESULT TxtFile::WriteByCharset(BSTR /*FileName*/, BSTR /*Content*/, BSTR /*CharSet*/)
+HRESULT TxtFile::WriteByCharset(BSTR FileName, BSTR Content, BSTR CharSet)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        orv::txtfile::writeWithCharset(frame::bytesOf(FileName), frame::viewOf(Content),
+                                       orv::text::NamedCharset(frame::bytesOf(CharSet)));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::ReadByCharset(BSTR /*FileName*/, BSTR /*CharSet*/, BSTR* result)
+HRESULT TxtFile::ReadByCharset(BSTR FileName, BSTR CharSet, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(
+            orv::txtfile::readWithCharset(frame::bytesOf(FileName), orv::text::NamedCharset(frame::bytesOf(CharSet))));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::AutoRead(BSTR /*FileName*/, BSTR* result)
+HRESULT TxtFile::AutoRead(BSTR FileName, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(orv::txtfile::readAutomatically(frame::bytesOf(FileName)));
+        return S_OK;
+    });
 }
 
-HRESULT TxtFile::GetEncoding(BSTR /*FileName*/, BSTR* result)
+HRESULT TxtFile::GetEncoding(BSTR FileName, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        // A file that cannot be read is single-byte text as well.
+        *result = frame::makeBstr(orv::txtfile::nameOf(orv::txtfile::TextEncoding::Ansi));
+        frame::assign(result, orv::txtfile::nameOf(orv::txtfile::detectFileEncoding(frame::bytesOf(FileName))));
+        return S_OK;
+    });
 }
 
 }  // namespace qdk::txtfile

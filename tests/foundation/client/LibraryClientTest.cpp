@@ -190,6 +190,51 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
     txt->Release();
 }
 
+TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerLateBoundWithTheirDefaults)
+{
+    auto* txt = create<_TxtFile>(CLSID_TxtFile, IID__TxtFile);
+    ASSERT_NE(txt, nullptr);
+    const std::string path = dataFolder + "/late.txt";
+    std::u16string widePath(path.begin(), path.end());
+    Text file(widePath.c_str());
+    Text content(u"caf\u00E9;1");
+    Text plain(u"x;2");
+    VARIANT none;
+
+    ASSERT_EQ(callByName(txt, u"WriteByCharset", {textArg(file), textArg(content)}, &none), S_OK);  // "utf-8"
+    VARIANT text;
+    ASSERT_EQ(callByName(txt, u"ReadByCharset", {textArg(file)}, &text), S_OK);
+    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1");
+    VariantClear(&text);
+    VARIANT encoding;
+    ASSERT_EQ(callByName(txt, u"GetEncoding", {textArg(file)}, &encoding), S_OK);
+    EXPECT_EQ(textOf(encoding.bstrVal), u"UTF-8");
+    VariantClear(&encoding);
+
+    VARIANT contentRef;
+    VariantInit(&contentRef);
+    contentRef.vt = VT_BSTR | VT_BYREF;
+    contentRef.pbstrVal = &plain.value;
+    ASSERT_EQ(callByName(txt, u"AppendLine", {textArg(file), contentRef}, &none), S_OK);
+    EXPECT_EQ(textOf(plain.value), u"x;2");
+    VARIANT count;
+    ASSERT_EQ(callByName(txt, u"GetLineQty", {textArg(file)}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 3);
+
+    // Without a separator the whole line counts; "caf\u00E9" alone is no line.
+    Text field(u"caf\u00E9");
+    Text replaced(u"tea");
+    ASSERT_EQ(callByName(txt, u"ModifyLine", {textArg(file), textArg(field), textArg(replaced)}, &none), S_OK);
+    ASSERT_EQ(callByName(txt, u"DeleteLine", {textArg(file), textArg(plain)}, &none), S_OK);
+    ASSERT_EQ(callByName(txt, u"AutoRead", {textArg(file)}, &text), S_OK);
+    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1\r\n");
+    VariantClear(&text);
+    ASSERT_EQ(callByName(txt, u"ReadLastLine", {textArg(file)}, &text), S_OK);
+    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1");
+    VariantClear(&text);
+    txt->Release();
+}
+
 TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
 {
     auto* gen = create<_GenFuns>(CLSID_GenFuns, IID__GenFuns);

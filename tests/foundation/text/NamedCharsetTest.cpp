@@ -39,6 +39,7 @@ TEST(NamedCharset, Utf8StaysLosslessForBytesThatAreNotUtf8)
 {
     const NamedCharset utf8("Utf-8");
     EXPECT_TRUE(utf8.isUtf8());
+    EXPECT_TRUE(NamedCharset("").isUtf8());
     const std::string bytes = "\xEF\xBB\xBFGr\xF6\xDF" "e\xFF";
     EXPECT_EQ(utf8.decode(bytes), u"\uFEFFGr\xDCF6\xDCDF" "e\xDCFF");
     EXPECT_EQ(utf8.encode(utf8.decode(bytes)), bytes);
@@ -63,7 +64,6 @@ TEST(NamedCharset, RefusesWhatCannotBeConvertedWhole)
     EXPECT_THROW(NamedCharset("shift_jis").decode("\x93"), std::system_error);          // cut off
     EXPECT_THROW(NamedCharset("utf-16le").decode(std::string("a\0b", 3)), std::system_error);
     EXPECT_THROW(NamedCharset("utf-16le").encode(u"\xD800x"), std::system_error);       // lone surrogate
-    EXPECT_THROW(NamedCharset(""), std::invalid_argument);
     EXPECT_THROW(NamedCharset(std::string("utf-16\0le", 9)).decode("ab"), std::invalid_argument);
 }
 
