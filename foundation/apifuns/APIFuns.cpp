@@ -5,11 +5,15 @@
 #include "Guarded.h"
 #include "KernelVersion.h"
 #include "NotBuilt.h"
+#include "ProcFsProcessTable.h"
 #include "ProcessEnvironment.h"
+#include "ProcessSelection.h"
 #include "ProfileFile.h"
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
+
+#include <unistd.h>
 
 namespace qdk::apifuns {
 
@@ -307,9 +311,14 @@ HRESULT APIFuns::UnloadDLL(std::int32_t /*ResHandle*/)
     return notBuilt();
 }
 
-HRESULT APIFuns::KillProcess(BSTR /*NameProcess*/)
+HRESULT APIFuns::KillProcess(BSTR NameProcess)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        const ProcFsProcessTable table;
+        for (const pid_t pid : processesNamed(table.processes(), frame::bytesOf(NameProcess), ::geteuid(), ::getpid()))
+            table.end(pid);  // one already gone or out of reach does not stop the others
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::SetClipboardText(BSTR /*Text*/)
