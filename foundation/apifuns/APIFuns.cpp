@@ -9,6 +9,7 @@
 #include "ProcessEnvironment.h"
 #include "ProcessSelection.h"
 #include "ProfileFile.h"
+#include "QtClipboard.h"
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
@@ -321,14 +322,29 @@ HRESULT APIFuns::KillProcess(BSTR NameProcess)
     });
 }
 
-HRESULT APIFuns::SetClipboardText(BSTR /*Text*/)
+HRESULT APIFuns::SetClipboardText(BSTR Text)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        QtClipboard().setText(frame::viewOf(Text));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::GetClipboardText(BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    // The one method whose failure reaches the caller, with the reason as error information.
+    try {
+        *result = frame::makeBstr(QtClipboard().text());
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception& error) {
+        const std::u16string description = orv::text::decodeBytes(error.what());
+        QdkSetErrorInfo(E_FAIL, u"APIFuns.GetClipboardText", description.c_str());
+        return E_FAIL;
+    }
 }
 
 }  // namespace qdk::apifuns
