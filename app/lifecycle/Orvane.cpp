@@ -3,6 +3,7 @@
 #include "ConfigurationFile.h"
 #include "LiveSources.h"
 #include "ProgramVersion.h"
+#include "Utf8Codec.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -26,7 +27,9 @@ Orvane::Orvane(const CommandLine& options, Seams seams, QObject* parent)
     folders_ = DataFolders::locate(objects_->apiFuns());
     const auto failures = folders_.prepare();
 
-    settings::ConfigurationFile configuration(objects_->apiFuns(), QString::fromStdString(folders_.configurationFile.string()));
+    // Paths go to the library losslessly, whatever bytes they hold.
+    settings::ConfigurationFile configuration(
+        objects_->apiFuns(), QString::fromStdU16String(text::decodeBytes(folders_.configurationFile.string())));
     configuration.loadAtStartUp(dtf_);
 
     writer_ = std::make_unique<capture::DailyLogWriter>(folders_.logsFolder, seams_.clock, fileSystem_);

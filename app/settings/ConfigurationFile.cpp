@@ -1,6 +1,16 @@
 #include "ConfigurationFile.h"
 
+#include "Utf8Codec.h"
+
 #include <qdk_orv/com_ptr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -57,6 +67,22 @@ void ConfigurationFile::loadAtStartUp(DtfSettings& table) const
     if (!table[DtfSlot::Sequence].isEmpty()) return;
     writeDefaultSettings();
     loadSettings(table);
+}
+
+QString ConfigurationFile::whyNotWritable() const
+{
+    const std::string file = text::encodeText(path_.toStdU16String());
+    const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    // Opened for writing without changing it: what the open says is the reason.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return reason(errno);
+    ::close(fd);
+    const std::string folder = file.substr(0, file.rfind('/') + 1);
+    // The file is replaced by a new one beside it, which needs the folder and room on the disk.
+    if (::access(folder.c_str(), W_OK) != 0) return reason(errno);
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return reason(ENOSPC);
+    return QStringLiteral("the file does not hold what was written");
 }
 
 }  // namespace orv::settings

@@ -29,6 +29,11 @@ public:
     // file), writes all six defaults and loads again. Any other value is taken as it is.
     void loadAtStartUp(DtfSettings& table) const;
 
+    const QString& path() const { return path_; }
+    // Why the file cannot be written now, as the system says it ("Permission denied", "Is a
+    // directory", ...), for a message after a write that did not hold.
+    QString whyNotWritable() const;
+
 private:
     _APIFuns* apiFuns_;
     QString path_;

@@ -43,17 +43,21 @@ private:
 // A run with no notification sources but those given, in a data folder of its own.
 struct OrvaneRun {
     orv::test::ScratchDir data;
+    std::filesystem::path dataHome;
     orv::capture::SystemClock clock;
     orv::test::FakeMessageBoxes boxes;
     orv::test::FakeTrayIcon tray;
     std::unique_ptr<Orvane> orvane;
     bool finished = false;
 
+    // dataFolder: below the scratch folder, the folder XDG_DATA_HOME names.
     explicit OrvaneRun(orv::capture::live::NotificationRegistration::SourceFactory sources = [](auto&) {
         return Sources();
-    })
+    }, const std::string& dataFolder = {})
+        : dataHome(data / dataFolder)
     {
-        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        std::filesystem::create_directories(dataHome);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         orv::lifecycle::CommandLine options{{data.path()}};
         orvane = std::make_unique<Orvane>(options, Orvane::Seams{clock, boxes, tray, std::move(sources)});
         QObject::connect(orvane.get(), &Orvane::finished, [this] { finished = true; });
@@ -127,4 +131,11 @@ TEST(Orvane, CheckLatestVersionInTheHelpMenu)
     ASSERT_EQ(run.boxes.shown.size(), 1u);
     EXPECT_TRUE(run.boxes.shown[0].text.contains("names no update server")) << run.boxes.shown[0].text.toStdString();
     EXPECT_FALSE(run.orvane->mainWindow()->versionBanner()->isVisible());
+}
+
+TEST(Orvane, ADataFolderWhosePathIsNoUtf8KeepsItsDisplaySettings)
+{
+    OrvaneRun run([](auto&) { return Sources(); }, "caf\xE9");
+    const auto file = orv::test::ScratchDir::read(run.dataHome / "VLM/ORV/configuration.ini");
+    EXPECT_NE(file.find("Sequence=Month Day Year"), std::string::npos) << file;
 }
