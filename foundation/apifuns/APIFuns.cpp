@@ -4,6 +4,7 @@
 #include "FreedesktopTrash.h"
 #include "Guarded.h"
 #include "KernelVersion.h"
+#include "LoadedModules.h"
 #include "NotBuilt.h"
 #include "ProcFsProcessTable.h"
 #include "ProcessEnvironment.h"
@@ -13,6 +14,10 @@
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <unistd.h>
 
@@ -220,9 +225,11 @@ HRESULT APIFuns::DropFiles(std::int32_t /*hDrop*/, BSTR* result)
     return notBuilt(result);
 }
 
-HRESULT APIFuns::Wait(std::int32_t /*Milliseconds*/)
+HRESULT APIFuns::Wait(std::int32_t Milliseconds)
 {
-    return notBuilt();
+    // A negative time returns at once rather than standing for "for ever".
+    if (Milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+    return S_OK;
 }
 
 HRESULT APIFuns::GetSpecialFolder(std::int16_t ID, BSTR* result)
@@ -297,19 +304,39 @@ HRESULT APIFuns::ShowFileFolderProperties(std::int32_t /*Handle*/, BSTR /*FileFo
     return notBuilt();
 }
 
-HRESULT APIFuns::LoadDLL(BSTR /*DLLFile*/, std::int32_t* result)
+HRESULT APIFuns::LoadDLL(BSTR DLLFile, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = 0;
+    return frame::guarded([&] {
+        *result = LoadedModules::load(frame::bytesOf(DLLFile));
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::GetDLLString(std::int32_t /*ResHandle*/, std::int32_t /*ResID*/, BSTR* result)
+HRESULT APIFuns::GetDLLString(std::int32_t ResHandle, std::int32_t ResID, BSTR* result)
 {
-    return notBuilt(result);
+    // Resource texts are read into a buffer of this many characters, its last one the NUL.
+    constexpr std::size_t kResourceBuffer = 255;
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        std::u16string text = orv::text::decodeBytes(LoadedModules::string(ResHandle, ResID).value_or(""));
+        std::size_t length = std::min(text.size(), kResourceBuffer - 1);
+        // A character of two UTF-16 units is kept whole or not at all.
+        if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) --length;
+        text.resize(length);
+        *result = frame::makeBstr(text);
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::UnloadDLL(std::int32_t /*ResHandle*/)
+HRESULT APIFuns::UnloadDLL(std::int32_t ResHandle)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        LoadedModules::unload(ResHandle);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::KillProcess(BSTR NameProcess)
