@@ -5,9 +5,12 @@
 #include "Guarded.h"
 #include "NamedCharset.h"
 #include "PosixFile.h"
+#include "RegularFile.h"
 #include "Utf8Codec.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -38,20 +41,56 @@ const frame::DispatchTable& dispatchTable()
 
 orv::text::NamedCharset charsetOf(BSTR name) { return orv::text::NamedCharset(frame::bytesOf(name)); }
 
-// The Base64 text of `bytes`, written straight into the caller's text; nothing when it would be
-// longer than a text can be.
-BSTR base64Text(std::string_view bytes)
+struct TextFree {
+    void operator()(BSTR text) const { SysFreeString(text); }
+};
+using OwnedText = std::unique_ptr<OLECHAR, TextFree>;
+
+// A text of the Base64 length of `byteCount` bytes; nothing when that would be longer than a
+// text can be.
+OwnedText base64Room(std::size_t byteCount)
 {
-    const std::size_t length = orv::base64::encodedLength(bytes.size());
+    const std::size_t length = orv::base64::encodedLength(byteCount);
     if (length == 0 || length > kTextLimit) return nullptr;
-    BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    OwnedText text(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
     if (!text) throw std::bad_alloc();
-    orv::base64::encode(bytes, text);
     return text;
 }
 
-// The largest file whose Base64 text fits into a text.
-constexpr std::size_t kEncodableFileLimit = kTextLimit / 78 * 57;
+BSTR base64Text(std::string_view bytes)
+{
+    OwnedText text = base64Room(bytes.size());
+    if (text) orv::base64::encode(bytes, text.get());
+    return text.release();
+}
+
+// A file's Base64 text, read and encoded a piece of whole lines at a time straight into the
+// caller's text, so that the file's bytes are never held whole.
+BSTR base64TextOfFile(const std::string& path)
+{
+    constexpr std::size_t kLineBytes = orv::base64::kLineLength / 4 * 3;
+    constexpr std::size_t kPiece = kLineBytes * 16384;
+    const apifuns::PosixFile file = orv::txtfile::openRegularFile(path);
+    const auto size = static_cast<std::size_t>(file.status().st_size);
+    OwnedText text = base64Room(size);
+    if (!text) return nullptr;
+    std::string piece(std::min(size, kPiece), '\0');
+    char16_t* out = text.get();
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t wanted = std::min(size - done, kPiece);
+        if (orv::txtfile::readAt(file, piece.data(), wanted, static_cast<std::int64_t>(done)) != wanted)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "read " + path + ": the file shrank while it was read");
+        orv::base64::encode({piece.data(), wanted}, out);
+        out += orv::base64::encodedLength(wanted);
+        done += wanted;
+        if (done < size) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
+    }
+    return text.release();
+}
 
 HRESULT failDecodeToFile(HRESULT number, const std::u16string& description)
 {
@@ -78,9 +117,7 @@ HRESULT Base64::EncodeFile(BSTR astrFile, BSTR* result)
     if (!result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
-        // O_NONBLOCK: opening a FIFO must not wait for a writer; readAll refuses anything but a file.
-        const apifuns::PosixFile file(frame::bytesOf(astrFile), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        *result = base64Text(file.readAll(kEncodableFileLimit));
+        *result = base64TextOfFile(frame::bytesOf(astrFile));
         return S_OK;
     });
 }

@@ -3,6 +3,10 @@
 #include "EncodingDetection.h"
 #include "RegularFile.h"
 #include "ReplacementFile.h"
+#include "Utf8FileDecoding.h"
+
+#include <cstring>
+#include <system_error>
 
 namespace orv::txtfile {
 
@@ -12,19 +16,41 @@ namespace {
 constexpr std::size_t kFileLimit = std::size_t{0x7FFFFFFB};
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-std::string fileBytes(const std::string& path) { return openRegularFile(path).readAll(kFileLimit); }
-
-std::u16string decode(std::string_view bytes, const text::NamedCharset& charset)
+// Two passes over the file, the first to count: the text goes straight into its buffer.
+void readUtf8(const qdk::apifuns::PosixFile& file, const TextBuffer& buffer)
 {
-    if (charset.isUtf8() && bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
-    return charset.decode(bytes);
+    char start[kUtf8Mark.size()];
+    const std::int64_t offset = std::string_view(start, readAt(file, start, sizeof start, 0)) == kUtf8Mark ? 3 : 0;
+    std::size_t length = 0;
+    decodeUtf8File(file, offset, [&](std::u16string_view piece) { length += piece.size(); });
+    char16_t* out = buffer(length);
+    std::size_t filled = 0;
+    decodeUtf8File(file, offset, [&](std::u16string_view piece) {
+        if (piece.size() > length - filled)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "read " + file.path() + ": the file grew while it was read");
+        std::memcpy(out + filled, piece.data(), piece.size() * sizeof(char16_t));
+        filled += piece.size();
+    });
+    if (filled != length)
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "read " + file.path() + ": the file shrank while it was read");
+}
+
+void putText(std::u16string_view text, const TextBuffer& buffer)
+{
+    std::memcpy(buffer(text.size()), text.data(), text.size() * sizeof(char16_t));
 }
 
 }  // namespace
 
-std::u16string readWithCharset(const std::string& path, const text::NamedCharset& charset)
+void readWithCharset(const std::string& path, const text::NamedCharset& charset, const TextBuffer& buffer)
 {
-    return decode(fileBytes(path), charset);
+    const qdk::apifuns::PosixFile file = openRegularFile(path);
+    if (charset.isUtf8())
+        readUtf8(file, buffer);
+    else
+        putText(charset.decode(file.readAll(kFileLimit)), buffer);
 }
 
 void writeWithCharset(const std::string& path, std::u16string_view content, const text::NamedCharset& charset)
@@ -35,16 +61,15 @@ void writeWithCharset(const std::string& path, std::u16string_view content, cons
     file.commit();
 }
 
-std::u16string readAutomatically(const std::string& path)
+void readAutomatically(const std::string& path, const TextBuffer& buffer)
 {
-    const std::string bytes = fileBytes(path);
-    switch (detectEncoding(bytes)) {
+    switch (detectFileEncoding(path)) {
     case TextEncoding::Utf16LittleEndian:
-    case TextEncoding::Utf16BigEndian: return text::NamedCharset("Auto").decode(bytes);
+    case TextEncoding::Utf16BigEndian: return readWithCharset(path, text::NamedCharset("Auto"), buffer);
     case TextEncoding::Utf8:
     case TextEncoding::Ansi: break;
     }
-    return decode(bytes, text::NamedCharset("utf-8"));
+    readWithCharset(path, text::NamedCharset("utf-8"), buffer);
 }
 
 }  // namespace orv::txtfile

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
+#include <utility>
 
 namespace qdk::txtfile {
 
@@ -38,6 +40,30 @@ orv::txtfile::LineMatch searchMode(VARIANT_BOOL matchCase)
 {
     return matchCase ? orv::txtfile::LineMatch::Contains : orv::txtfile::LineMatch::ContainsIgnoringCase;
 }
+
+// The text a read fills, handed to the caller only once the whole read has succeeded.
+class ReadText {
+public:
+    ReadText() = default;
+    ReadText(const ReadText&) = delete;
+    ReadText& operator=(const ReadText&) = delete;
+    ~ReadText() { SysFreeString(text_); }
+
+    // Room for `length` units; a text cannot be longer than a 32-bit byte length allows.
+    orv::txtfile::TextBuffer buffer()
+    {
+        return [this](std::size_t length) {
+            if (length > std::numeric_limits<UINT>::max() / sizeof(OLECHAR)) throw std::bad_alloc();
+            SysFreeString(std::exchange(text_, SysAllocStringLen(nullptr, static_cast<UINT>(length))));
+            if (!text_) throw std::bad_alloc();
+            return text_;
+        };
+    }
+    BSTR release() { return std::exchange(text_, nullptr); }
+
+private:
+    BSTR text_ = nullptr;
+};
 
 // Beyond the 32-bit range a number cannot be told; the largest one stands for it.
 std::int32_t clamped(std::int64_t number)
@@ -142,8 +168,10 @@ HRESULT TxtFile::ReadByCharset(BSTR FileName, BSTR CharSet, BSTR* result)
     if (!result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
-        *result = frame::makeBstr(
-            orv::txtfile::readWithCharset(frame::bytesOf(FileName), orv::text::NamedCharset(frame::bytesOf(CharSet))));
+        ReadText text;
+        orv::txtfile::readWithCharset(frame::bytesOf(FileName), orv::text::NamedCharset(frame::bytesOf(CharSet)),
+                                      text.buffer());
+        *result = text.release();
         return S_OK;
     });
 }
@@ -153,7 +181,9 @@ HRESULT TxtFile::AutoRead(BSTR FileName, BSTR* result)
     if (!result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
-        *result = frame::makeBstr(orv::txtfile::readAutomatically(frame::bytesOf(FileName)));
+        ReadText text;
+        orv::txtfile::readAutomatically(frame::bytesOf(FileName), text.buffer());
+        *result = text.release();
         return S_OK;
     });
 }

@@ -1,4 +1,5 @@
 #include "Base64.h"
+#include "Base64Codec.h"
 
 #include "ScratchDir.h"
 
@@ -102,23 +103,30 @@ TEST_F(Base64Test, DecodesWhatItEncodesInEverySet)
 
 TEST_F(Base64Test, EncodesAFileByItsBytes)
 {
+    // Files are read in pieces of 16384 lines' worth of bytes; the largest size spans three.
     std::mt19937 random(8);
-    std::string bytes(1000, '\0');
-    for (char& b : bytes) b = static_cast<char>(random());
-    Text file(scratch.write("data.bin", bytes).u16string());
-    BSTR out = nullptr;
-    ASSERT_EQ(codec->EncodeFile(file.value, &out), S_OK);
-    Text encoded{textOf(out)};
-    SysFreeString(out);
-    EXPECT_NE(textOf(encoded.value).find(u"\r\n"), std::u16string::npos);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{1000}, std::size_t{57 * 16384 * 2 + 5}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        Text file(scratch.write("data.bin", bytes).u16string());
+        BSTR out = nullptr;
+        ASSERT_EQ(codec->EncodeFile(file.value, &out), S_OK);
+        const std::u16string encoded = textOf(out);
+        SysFreeString(out);
+        std::u16string expected(orv::base64::encodedLength(size), u'?');
+        orv::base64::encode(bytes, expected.data());
+        EXPECT_TRUE(encoded == expected);
 
-    const auto copy = scratch / "copy.bin";
-    ASSERT_EQ(decodeToFile(textOf(encoded.value), copy), S_OK);
-    EXPECT_EQ(orv::test::ScratchDir::read(copy), bytes);
+        const auto copy = scratch / "copy.bin";
+        std::filesystem::remove(copy);
+        ASSERT_EQ(decodeToFile(encoded, copy), S_OK);
+        EXPECT_TRUE(orv::test::ScratchDir::read(copy) == bytes);
+    }
 
-    for (const auto& missing : {scratch / "missing.bin", scratch.path()}) {
-        Text name(missing.u16string());
-        out = reinterpret_cast<BSTR>(1);
+    for (const auto& unusable : {scratch.write("empty.bin", ""), scratch / "missing.bin", scratch.path()}) {
+        Text name(unusable.u16string());
+        BSTR out = reinterpret_cast<BSTR>(1);
         EXPECT_EQ(codec->EncodeFile(name.value, &out), S_OK);
         EXPECT_EQ(out, nullptr);
     }

@@ -1,11 +1,13 @@
 #include "CharsetFile.h"
 
 #include "ScratchDir.h"
+#include "Utf8Codec.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <sys/wait.h>
@@ -16,6 +18,27 @@ namespace {
 
 using orv::test::ScratchDir;
 using text::NamedCharset;
+
+// The text that a read puts into its buffer.
+std::u16string readText(const std::function<void(const TextBuffer&)>& read)
+{
+    std::u16string text;
+    read([&](std::size_t length) {
+        text.assign(length, u'?');
+        return text.data();
+    });
+    return text;
+}
+
+std::u16string readWithCharset(const std::string& path, const NamedCharset& charset)
+{
+    return readText([&](const TextBuffer& buffer) { txtfile::readWithCharset(path, charset, buffer); });
+}
+
+std::u16string readAutomatically(const std::string& path)
+{
+    return readText([&](const TextBuffer& buffer) { txtfile::readAutomatically(path, buffer); });
+}
 
 TEST(CharsetFile, WritesAndReadsBackInEverySet)
 {
@@ -66,6 +89,22 @@ TEST(CharsetFile, ReadsByTheEncodingTheBytesShow)
     const auto marked = scratch.write("marked.txt", "\xEF\xBB\xBFx\xEF\xBB\xBF").string();
     EXPECT_EQ(readWithCharset(marked, NamedCharset("utf-8")), u"x\uFEFF");
     EXPECT_EQ(readWithCharset(marked, NamedCharset("iso-8859-1")), u"\u00EF\u00BB\u00BFx\u00EF\u00BB\u00BF");
+}
+
+// UTF-8 files are decoded 1 MiB at a time; a sequence across two reads decodes as a whole.
+TEST(CharsetFile, ReadsUtf8AcrossReadsAsIfAtOnce)
+{
+    const ScratchDir scratch;
+    const std::size_t chunk = std::size_t{1} << 20;
+    const std::string tails[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3x", "\xF0\x9F\x98", "\xE2\x82"};
+    for (const auto& tail : tails) {
+        for (std::size_t before = chunk - 3; before <= chunk; ++before) {
+            const std::string bytes = std::string(before, 'a') + tail + (before % 2 ? "z" : "");
+            SCOPED_TRACE(std::to_string(before) + " bytes before, then " + std::to_string(tail.size()));
+            const auto path = scratch.write("long.txt", bytes).string();
+            EXPECT_EQ(readWithCharset(path, NamedCharset("utf-8")), text::decodeBytes(bytes));
+        }
+    }
 }
 
 TEST(CharsetFile, AFailedConversionLeavesTheFileAsItWas)
