@@ -5,15 +5,19 @@
 #include "Guarded.h"
 #include "KernelVersion.h"
 #include "LoadedModules.h"
+#include "PendingDeletes.h"
 #include "NotBuilt.h"
 #include "ProcFsProcessTable.h"
 #include "ProcessEnvironment.h"
 #include "ProcessSelection.h"
 #include "ProfileFile.h"
 #include "QtClipboard.h"
+#include "Registry.h"
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
+
+#include <qdk_orv/com_ptr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -266,9 +270,22 @@ HRESULT APIFuns::GetUserTempPath(BSTR* result)
     });
 }
 
-HRESULT APIFuns::DelUntilReboot(BSTR /*FileName*/)
+HRESULT APIFuns::DelUntilReboot(BSTR FileName)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        {
+            // The marker that deletions at start are allowed; noting the file does not depend on it.
+            const auto registry = ComPtr<_Registry>::adopt(new registry::Registry());
+            KeyType type = REG_DWORD;
+            KeyRoot root = HKEY_LOCAL_MACHINE;
+            Bstr path(u"SYSTEM\\CurrentControlSet\\Control\\Session Manager"), name(u"AllowProtectedRenames"), value(u"1");
+            VARIANT_BOOL written = VARIANT_FALSE;
+            registry->WriteRegKey(&type, &root, path.slot(), name.slot(), value.slot(), &written);
+        }
+        const ProcessEnvironment environment;
+        if (const auto pending = PendingDeletes::ofProcess(environment)) pending->add(frame::bytesOf(FileName));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::SetTreeViewBgColor(std::int32_t /*TvHandle*/, std::int32_t /*BgColor*/)

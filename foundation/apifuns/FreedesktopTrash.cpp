@@ -1,5 +1,6 @@
 #include "FreedesktopTrash.h"
 
+#include "AbsolutePath.h"
 #include "LockedFile.h"
 #include "PosixFile.h"
 #include "SystemCallError.h"
@@ -62,15 +63,6 @@ std::uint64_t folderBytes(const std::string& folder)
     return bytes;
 }
 
-std::string absolute(const std::string& path)
-{
-    if (path.starts_with('/')) return path;
-    std::error_code error;
-    const fs::path current = fs::current_path(error);
-    if (error) throw std::system_error(error, "getcwd");
-    return (current / path).string();
-}
-
 bool isBelow(const std::string& path, const std::string& folder)
 {
     if (folder == "/") return true;
@@ -121,7 +113,7 @@ FreedesktopTrash FreedesktopTrash::ofProcess(const UserEnvironment& environment)
     return FreedesktopTrash(data.empty() ? std::string() : data + "/Trash", std::move(mounts), ::geteuid());
 }
 
-std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::string& absolutePath, dev_t device) const
+std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::string& item, dev_t device) const
 {
     const auto usable = [&](const Folder& folder) -> std::optional<Folder> {
         if (!ownFolder(folder.path, user_) || !ownFolder(folder.path + "/files", user_) || !ownFolder(folder.path + "/info", user_))
@@ -136,7 +128,7 @@ std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::s
             if (auto home = usable({homeTrash_, ""})) return home;
     }
     for (const std::string& topdir : mountPoints_) {
-        if (!isBelow(absolutePath, topdir)) continue;
+        if (!isBelow(item, topdir)) continue;
         const auto top = statusOf(topdir, true);
         if (!top || top->st_dev != device) continue;
         const std::string base = topdir == "/" ? "" : topdir;
@@ -152,10 +144,9 @@ std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::s
 
 bool FreedesktopTrash::put(const std::string& path)
 {
-    // An empty name would otherwise stand for the current folder.
-    if (path.empty()) return false;
     try {
-        std::string item = absolute(path);
+        std::string item = absolutePath(path);
+        if (item.empty()) return false;
         while (item.size() > 1 && item.back() == '/') item.pop_back();
         const std::string name = item.substr(item.rfind('/') + 1);
         if (name.empty() || name == "." || name == "..") return false;

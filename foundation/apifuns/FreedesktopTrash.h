@@ -35,7 +35,7 @@ private:
     // The existing trash folders on the drive's file system, each once.
     std::vector<Folder> foldersOn(const std::string& drive) const;
     // The trash folder, made when missing, for an item on the file system `device`.
-    std::optional<Folder> folderFor(const std::string& absolutePath, dev_t device) const;
+    std::optional<Folder> folderFor(const std::string& item, dev_t device) const;
 
     std::string homeTrash_;
     std::vector<std::string> mountPoints_;

@@ -12,16 +12,11 @@ namespace qdk::apifuns {
 // The texts of a freedesktop.org trash folder, without any file access.
 namespace trash_text {
 
-// A path as the Path key of a .trashinfo file and the names of directorysizes hold it: every byte
-// but the unreserved ones of a URL and "/" as %XX.
-std::string percentEncoded(std::string_view bytes);
-std::optional<std::string> percentDecoded(std::string_view text);
-
-// The content of a .trashinfo file; `deleted` is shown in local time.
+// The content of a .trashinfo file, its path percent-encoded; `deleted` is shown in local time.
 std::string trashInfo(std::string_view path, std::time_t deleted);
 
 // One line of directorysizes: the size in bytes of a trashed folder, the modification time of its
-// .trashinfo file (seconds) and its name in the trash, percent-encoded.
+// .trashinfo file (seconds) and its name in the trash, percent-encoded (PercentEncoding.h).
 struct DirectorySize {
     std::uint64_t bytes = 0;
     std::int64_t infoTime = 0;

@@ -1,5 +1,6 @@
 #include "FreedesktopTrash.h"
 #include "IniCalls.h"
+#include "PercentEncoding.h"
 #include "ScratchDir.h"
 #include "TrashText.h"
 
@@ -43,7 +44,7 @@ protected:
     {
         const std::string info = ScratchDir::read(trash / "info" / (name + ".trashinfo"));
         const std::size_t start = info.find("\nPath=") + 6;
-        const auto path = qdk::apifuns::trash_text::percentDecoded(info.substr(start, info.find('\n', start) - start));
+        const auto path = qdk::apifuns::percentDecoded(info.substr(start, info.find('\n', start) - start));
         EXPECT_TRUE(path);
         const fs::path original = topdir.empty() ? fs::path(*path) : topdir / *path;
         fs::rename(trash / "files" / name, original);
@@ -76,7 +77,7 @@ TEST_F(TrashTest, AFileGoesToTheHomeTrashAndComesBackWhole)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(ScratchDir::read(homeTrash() / "files" / "My Notes %1\n.txt"), "the content");
     const std::string info = ScratchDir::read(homeTrash() / "info" / "My Notes %1\n.txt.trashinfo");
-    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + qdk::apifuns::trash_text::percentEncoded(file.string()) + "\nDeletionDate=20"));
+    EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=" + qdk::apifuns::percentEncoded(file.string()) + "\nDeletionDate=20"));
     EXPECT_EQ(query(), "1|11");
 
     EXPECT_EQ(restore(homeTrash(), "My Notes %1\n.txt"), file);

@@ -24,16 +24,6 @@ TEST(TrashTextTest, BinFiguresPastThirtyOneBitsSayOver)
     for (const auto& c : cases) EXPECT_EQ(binFigures(c.items, c.bytes), c.text) << c.items << " " << c.bytes;
 }
 
-TEST(TrashTextTest, PathsArePercentEncodedAndBack)
-{
-    EXPECT_EQ(percentEncoded("/home/u/My File%.txt"), "/home/u/My%20File%25.txt");
-    EXPECT_EQ(percentEncoded("a\nb\xff\xc3\xa4"), "a%0Ab%FF%C3%A4");
-    for (const std::string path : {"/plain/path", "/with space/and%/\t\n\r/\xff\xfe", "r\xc3\xa9sum\xc3\xa9 [1].txt"})
-        EXPECT_EQ(percentDecoded(percentEncoded(path)), path);
-    EXPECT_FALSE(percentDecoded("bad%2"));
-    EXPECT_FALSE(percentDecoded("bad%zz"));
-}
-
 TEST(TrashTextTest, TrashInfoHasThePathAndTheLocalDeletionDate)
 {
     setenv("TZ", "UTC", 1);
