@@ -1,6 +1,8 @@
 #include "Base64.h"
 #include "Base64Codec.h"
 
+#include "AutomationText.h"
+#include "FileSizeLimit.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +10,14 @@
 #include <filesystem>
 #include <random>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdk::base64 {
 namespace {
 
-std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
-
-// A text the test owns.
-struct Text {
-    BSTR value;
-    explicit Text(std::u16string_view s) : value(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
-    Text(const Text&) = delete;
-    ~Text() { SysFreeString(value); }
-};
+using orv::test::textOf;
+using Text = orv::test::OwnedText;
 
 class Base64Test : public ::testing::Test {
 protected:
@@ -54,18 +46,6 @@ protected:
         Text s(input), f(target.u16string());
         return codec->DecodeToFile(&s.value, &f.value);
     }
-    // The error information the last failing call left: number, source, description.
-    std::tuple<HRESULT, std::u16string, std::u16string> errorInfo()
-    {
-        HRESULT number = 0;
-        BSTR source = nullptr, description = nullptr;
-        EXPECT_EQ(QdkGetErrorInfo(&number, &source, &description), S_OK);
-        std::tuple<HRESULT, std::u16string, std::u16string> info{number, textOf(source), textOf(description)};
-        SysFreeString(source);
-        SysFreeString(description);
-        return info;
-    }
-
     Base64* codec = new Base64();
     orv::test::ScratchDir scratch;
 };
@@ -140,8 +120,8 @@ TEST_F(Base64Test, DecodeToFileNeverOverwritesAndTellsWhy)
     for (const auto& target : {existing, scratch / "link", scratch / "dangling", scratch.path()}) {
         SCOPED_TRACE(target);
         EXPECT_EQ(decodeToFile(u"bmV3", target), static_cast<HRESULT>(0x800403E8u));
-        EXPECT_EQ(errorInfo(), std::make_tuple(static_cast<HRESULT>(0x800403E8u), std::u16string(u"Base64.DecodeToFile"),
-                                               std::u16string(u"File already exists.")));
+        EXPECT_EQ(orv::test::takeErrorInfo(), (orv::test::TakenErrorInfo{static_cast<HRESULT>(0x800403E8u), u"Base64.DecodeToFile",
+                                                                          u"File already exists."}));
     }
     EXPECT_EQ(orv::test::ScratchDir::read(existing), "old");
     EXPECT_FALSE(std::filesystem::exists(scratch / "nowhere"));
@@ -149,10 +129,10 @@ TEST_F(Base64Test, DecodeToFileNeverOverwritesAndTellsWhy)
     // Any other failure is the system's own, told the same way.
     const HRESULT hr = decodeToFile(u"bmV3", scratch / "no-folder" / "x.txt");
     EXPECT_TRUE(FAILED(hr));
-    const auto [number, source, description] = errorInfo();
-    EXPECT_EQ(number, hr);
-    EXPECT_EQ(source, u"Base64.DecodeToFile");
-    EXPECT_NE(description.find(u"No such file or directory"), std::u16string::npos);
+    const auto info = orv::test::takeErrorInfo();
+    EXPECT_EQ(info.number, hr);
+    EXPECT_EQ(info.source, u"Base64.DecodeToFile");
+    EXPECT_NE(info.description.find(u"No such file or directory"), std::u16string::npos);
 
     // A text without a Base64 character makes an empty file.
     EXPECT_EQ(decodeToFile(u"==", scratch / "empty.bin"), S_OK);
@@ -161,17 +141,10 @@ TEST_F(Base64Test, DecodeToFileNeverOverwritesAndTellsWhy)
 
 TEST_F(Base64Test, DecodeToFileRemovesWhatItCouldNotFinish)
 {
-    // A file size limit makes the write fail half-way.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
     const auto target = scratch / "big.bin";
-    const HRESULT hr = decodeToFile(encode(std::u16string(100, u'x')), target);
-    ::signal(SIGXFSZ, previous);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    const std::u16string input = encode(std::u16string(100, u'x'));
+    const orv::test::FileSizeLimit limit(10);
+    const HRESULT hr = decodeToFile(input, target);
     EXPECT_TRUE(FAILED(hr));
     EXPECT_FALSE(std::filesystem::exists(target));
 }

@@ -1,5 +1,7 @@
 #include <qdk_orv/qdk_orv.h>
 
+#include "AutomationText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -315,15 +317,8 @@ TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
     nameRef.pbstrVal = &name;
     VARIANT none;
     EXPECT_EQ(callByName(base64, u"DecodeToFile", {input, nameRef}, &none), static_cast<HRESULT>(0x800403E8u));
-    HRESULT number = 0;
-    BSTR errorSource = nullptr;
-    BSTR description = nullptr;
-    ASSERT_EQ(QdkGetErrorInfo(&number, &errorSource, &description), S_OK);
-    EXPECT_EQ(number, static_cast<HRESULT>(0x800403E8u));
-    EXPECT_EQ(textOf(errorSource), u"Base64.DecodeToFile");
-    EXPECT_EQ(textOf(description), u"File already exists.");
-    SysFreeString(errorSource);
-    SysFreeString(description);
+    EXPECT_EQ(orv::test::takeErrorInfo(),
+              (orv::test::TakenErrorInfo{static_cast<HRESULT>(0x800403E8u), u"Base64.DecodeToFile", u"File already exists."}));
     SysFreeString(name);
     VariantClear(&encoded);
     VariantClear(&decoded);

@@ -1,5 +1,6 @@
 #include "LineEditing.h"
 
+#include "FileSizeLimit.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,15 +176,10 @@ TEST_F(LineEditingTest, AFailedWriteLeavesTheFileAsItWas)
 {
     const std::string before = std::string(4000, 'a') + "\r\nx\r\n";
     const std::string path = write(before);
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-    EXPECT_THROW(deleteLines(path, {u"x", u"", 0}), std::system_error);
-    ::signal(SIGXFSZ, previous);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    {
+        const orv::test::FileSizeLimit limit(1000);
+        EXPECT_THROW(deleteLines(path, {u"x", u"", 0}), std::system_error);
+    }
     EXPECT_EQ(ScratchDir::read(path), before);
     EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"edit.txt"});
 }

@@ -1,5 +1,6 @@
 #include "TxtFile.h"
 
+#include "AutomationText.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,8 @@
 namespace qdk::txtfile {
 namespace {
 
-std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
-
-struct Text {
-    BSTR value;
-    explicit Text(std::u16string_view s) : value(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
-    Text(const Text&) = delete;
-    ~Text() { SysFreeString(value); }
-};
+using orv::test::textOf;
+using Text = orv::test::OwnedText;
 
 // Every failure ends in success with the empty result, or "ANSI" for the encoding, and no file made.
 TEST(TxtFile, AFileThatCannotBeUsedGivesTheEmptyResults)
