@@ -134,10 +134,17 @@ void ReplacementFile::commit()
     flush();
     struct stat current {};
     mode_t mode = kNewFileMode;
-    if (::stat(path_.c_str(), &current) == 0)
+    if (::stat(path_.c_str(), &current) == 0) {
         mode = current.st_mode & 07777;
-    else if (errno != ENOENT)
+        // The owner stays when the caller may keep it (root editing a user's file); anyone else
+        // ends up owning what they rewrote, as with any file written anew.
+        const bool otherOwner = current.st_uid != ::geteuid() || current.st_gid != ::getegid();
+        if (otherOwner && ::fchown(file_.descriptor(), current.st_uid, current.st_gid) != 0 && errno != EPERM)
+            throwSystemCallError("fchown", temporary_);
+    } else if (errno != ENOENT) {
         throwSystemCallError("stat", path_);
+    }
+    // After fchown, which may clear the set-user-id and set-group-id bits.
     if (::fchmod(file_.descriptor(), mode) != 0) throwSystemCallError("fchmod", temporary_);
     file_.sync();
     if (::rename(temporary_.c_str(), path_.c_str()) != 0) throwSystemCallError("rename", temporary_);

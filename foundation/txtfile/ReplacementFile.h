@@ -11,9 +11,9 @@ namespace orv::txtfile {
 // The new content of a file, written beside it and put in its place whole.
 //
 // The content goes into a temporary file with a unique name in the file's own folder (mode 0600,
-// O_EXCL), which commit() syncs, gives the file's permissions and renames over it: readers and
-// other editors see the old file or the new one, never a part of either, and if anything fails
-// the file stays as it was. A symbolic link is followed to the file it names, which is the one
+// O_EXCL), which commit() syncs, gives the file's permissions (and owner, where the caller may)
+// and renames over it: readers and other editors see the old file or the new one, never a part of
+// either, and if anything fails the file stays as it was. A symbolic link is followed to the file it names, which is the one
 // replaced. Two editors at once each write their own temporary file; the last rename wins.
 //
 // The temporary file is locked while it is written. A writer that died leaves it behind unlocked,

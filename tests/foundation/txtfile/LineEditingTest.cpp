@@ -172,6 +172,21 @@ TEST_F(LineEditingTest, AnEditKeepsPermissionsFollowsLinksAndLeavesNothingBehind
     EXPECT_EQ(namesIn(scratch.path()), (std::vector<std::string>{"edit.txt", "link.txt"}));
 }
 
+TEST_F(LineEditingTest, AnEditByRootKeepsTheOwnerOfAUsersFile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another owner";
+    const std::string path = write("x\r\ny\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 4242, 4343), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
+    modifyLines(path, {u"x", u"", 0}, u"z");
+    EXPECT_EQ(ScratchDir::read(path), "z\r\ny\r\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4242u);
+    EXPECT_EQ(status.st_gid, 4343u);
+    EXPECT_EQ(status.st_mode & 07777, 02640u);
+}
+
 TEST_F(LineEditingTest, AFailedWriteLeavesTheFileAsItWas)
 {
     const std::string before = std::string(4000, 'a') + "\r\nx\r\n";
