@@ -3,6 +3,9 @@
 #include "ConfigurationFile.h"
 #include "LiveSources.h"
 #include "ProgramVersion.h"
+#include "Resources.h"
+#include "frmPubAbout.h"
+#include "frmPubOptions.h"
 #include "Utf8Codec.h"
 
 #include <QCloseEvent>
@@ -28,9 +31,9 @@ Orvane::Orvane(const CommandLine& options, Seams seams, QObject* parent)
     const auto failures = folders_.prepare();
 
     // Paths go to the library losslessly, whatever bytes they hold.
-    settings::ConfigurationFile configuration(
+    configuration_ = std::make_unique<settings::ConfigurationFile>(
         objects_->apiFuns(), QString::fromStdU16String(text::decodeBytes(folders_.configurationFile.string())));
-    configuration.loadAtStartUp(dtf_);
+    configuration_->loadAtStartUp(dtf_);
 
     writer_ = std::make_unique<capture::DailyLogWriter>(folders_.logsFolder, seams_.clock, fileSystem_);
     connect(writer_.get(), &capture::DailyLogWriter::writingFailed, this, &Orvane::tellWritingFailed);
@@ -53,10 +56,12 @@ Orvane::Orvane(const CommandLine& options, Seams seams, QObject* parent)
     const QDate yesterday = QDate(today.year, today.month, today.day).addDays(-1);
     window_->setHistoryDates(yesterday, yesterday);
     connect(writer_.get(), &capture::DailyLogWriter::recordStored, window_.get(), &viewing::frmPubMain::recordStored);
+    useResources();
     window_->setWindowIcon(QIcon(QStringLiteral(":/orvane/orvane-256.png")));
     window_->installEventFilter(this);
     minimizer_ = std::make_unique<TrayMinimizer>(window_.get(), seams_.tray, kProgramName);
     makeVersionCheck();
+    connectCommands();
     if (!failures.empty()) tellWritingFailed(QString::fromStdString(failures.front()));
 
     auto sources = seams_.sources;
@@ -111,6 +116,43 @@ void Orvane::shutDown()
     emit finished();
 }
 
+settings::PageOpener& Orvane::opener()
+{
+    if (seams_.opener) return *seams_.opener;
+    // After the end the library is gone, and so are its pages.
+    static settings::LibraryPageOpener nothing(nullptr);
+    return pageOpener_ ? *pageOpener_ : nothing;
+}
+
+void Orvane::connectCommands()
+{
+    window_->offerWebPages(web_);
+    connect(window_.get(), &viewing::frmPubMain::webPageRequested, this,
+            [this](settings::WebPage page) { opener().open(web_.page(page)); });
+    connect(window_.get(), &viewing::frmPubMain::manageLogFilesRequested, this, [this] {
+        opener().open(QUrl::fromLocalFile(QString::fromStdU16String(text::decodeBytes(folders_.logsFolder.string()))));
+    });
+    connect(window_.get(), &viewing::frmPubMain::optionsRequested, this, [this] {
+        settings::frmPubOptions options(dtf_, *configuration_, seams_.clock, QLocale::system(), seams_.messageBoxes,
+                                        [this] { window_->upsRefreshDisplayFormat(); }, window_.get());
+        options.exec();
+    });
+    connect(window_.get(), &viewing::frmPubMain::aboutRequested, this, [this] {
+        settings::frmPubAbout about(opener(), web_, window_.get());
+        about.exec();
+    });
+    const auto networkDrive = [this](HRESULT (_APIFuns::*dialog)(std::int32_t, std::int32_t)) {
+        return [this, dialog] {
+            // The library knows the window by its native id, which fits its 32-bit handles on X11.
+            if (_APIFuns* api = objects_ ? objects_->apiFuns() : nullptr)
+                (api->*dialog)(static_cast<std::int32_t>(window_->winId()), 1);
+        };
+    };
+    connect(window_.get(), &viewing::frmPubMain::mapNetworkDriveRequested, this, networkDrive(&_APIFuns::MapNetDrive));
+    connect(window_.get(), &viewing::frmPubMain::disconnectNetworkDriveRequested, this,
+            networkDrive(&_APIFuns::DisconnectNetDrive));
+}
+
 void Orvane::makeVersionCheck()
 {
     versionFetcher_ = std::make_unique<settings::HttpsVersionFetcher>();
@@ -119,8 +161,8 @@ void Orvane::makeVersionCheck()
         [this](bool checking) { window_->showVersionBanner(checking); },
         // Once the check has finished with its answer: closing may end the run, and the check with it.
         [this] { QMetaObject::invokeMethod(window_.get(), &QWidget::close, Qt::QueuedConnection); }};
-    versionCheck_ = std::make_unique<settings::VersionCheck>(*versionFetcher_, seams_.messageBoxes, *pageOpener_,
-                                                             settings::WebAddresses::ofBuild(), kProgramVersion,
+    versionCheck_ = std::make_unique<settings::VersionCheck>(*versionFetcher_, seams_.messageBoxes, opener(),
+                                                             web_, kProgramVersion,
                                                              std::move(window));
     connect(window_.get(), &viewing::frmPubMain::checkLatestVersionRequested, versionCheck_.get(),
             &settings::VersionCheck::checkManually);

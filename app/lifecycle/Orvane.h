@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "DailyLogWriter.h"
+#include "ConfigurationFile.h"
 #include "DtfSettings.h"
 #include "HiddenWindow.h"
 #include "HttpsVersionFetcher.h"
@@ -38,6 +39,8 @@ public:
         TrayIcon& tray;
         // The sources of one registration; the live ones when empty.
         capture::live::NotificationRegistration::SourceFactory sources;
+        // Where web pages and folders are opened; the library's when null.
+        settings::PageOpener* opener = nullptr;
     };
 
     Orvane(const CommandLine& options, Seams seams, QObject* parent = nullptr);
@@ -60,6 +63,9 @@ protected:
 
 private:
     void makeVersionCheck();
+    // The main window's commands that reach beyond it.
+    void connectCommands();
+    settings::PageOpener& opener();
     bool confirmClose();
     void tellWritingFailed(const QString& reason);
 
@@ -67,6 +73,8 @@ private:
     std::unique_ptr<ProgramObjects> objects_;
     DataFolders folders_;
     settings::DtfSettings dtf_;
+    std::unique_ptr<settings::ConfigurationFile> configuration_;
+    const settings::WebAddresses web_ = settings::WebAddresses::ofBuild();
     capture::PosixLogFileSystem fileSystem_;
     std::unique_ptr<capture::DailyLogWriter> writer_;
     std::unique_ptr<capture::NotificationReceiver> receiver_;

@@ -3,6 +3,7 @@
 #include "DisplayFormat.h"
 #include "DisplayLocale.h"
 #include "DisplayPattern.h"
+#include "FixedDialog.h"
 #include "ProgramVersion.h"
 #include "Twips.h"
 
@@ -44,12 +45,8 @@ frmPubOptions::frmPubOptions(DtfSettings& settings, const ConfigurationFile& con
       messages_(messages),
       refreshDisplayFormat_(std::move(refreshDisplayFormat))
 {
-    setObjectName(QStringLiteral("frmPubOptions"));
-    setWindowTitle(tr("Options"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    makeFixedDialog(*this, QStringLiteral("frmPubOptions"), tr("Options"), 8.25);
+    const QFont font = this->font();
 
     auto* fra = new QGroupBox(tr("Display Format"), this);
     QFont bold = font;

@@ -8,10 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,6 +44,19 @@ constexpr int kToolbarHeight = 840;
 constexpr int kTodayUpdateMs = 250;
 constexpr int kBackgroundCheckMs = 60000;
 
+// The toolbar's captions, which decide its commands.
+const QString kManageButton = QStringLiteral("Manage Log Files");
+const QString kDetailButton = QStringLiteral("Detail View");
+const QString kOptionsButton = QStringLiteral("Options");
+const QString kHomepageButton = QStringLiteral("Homepage");
+const QString kExitButton = QStringLiteral("Exit");
+
+// An icon of the desktop's theme, or Qt's own where the theme has none.
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+}
+
 QDate dateOf(const capture::LocalDate& date) { return QDate(date.year, date.month, date.day); }
 
 capture::LocalDate localDateOf(QDate date) { return {date.year(), date.month(), date.day()}; }
@@ -64,21 +79,13 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     font.setPointSizeF(8.25);
     setFont(font);
 
-    // The menus get their entries with the commands.
-    menl_ = menuBar()->addMenu(tr("&Logs"));
-    ment_ = menuBar()->addMenu(tr("&Tools"));
-    menh_ = menuBar()->addMenu(tr("&Help"));
-    menhc_ = menh_->addAction(tr("&Check Latest Version"), this, &frmPubMain::checkLatestVersionRequested);
-    menhc_->setObjectName(QStringLiteral("menhc"));
+    makeMenus();
 
     client_ = new QWidget(this);
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
-    toolBar_ = new QToolBar(client_);
-    toolBar_->setObjectName(QStringLiteral("Toolbar1"));
-    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolBar_->setMovable(false);
+    makeToolBar();
 
     optTod_ = new QRadioButton(tr("Today"), client_);
     optHis_ = new QRadioButton(tr("History"), client_);
@@ -91,7 +98,10 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(locale_.dateFormat(QLocale::ShortFormat));
         picker->setEnabled(false);
-        connect(picker, &QDateEdit::dateChanged, this, &frmPubMain::historyRangeChanged);
+        // A range loads once a date is chosen, not at every digit typed on the way to it.
+        connect(picker, &QDateEdit::editingFinished, this, &frmPubMain::historyRangeChosen);
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, &frmPubMain::historyRangeChosen,
+                Qt::QueuedConnection);
         return picker;
     };
     dtpF_ = makePicker();
@@ -127,6 +137,9 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
         if (i == 0) statusBar()->addWidget(panels_[i], 1);
         else statusBar()->addPermanentWidget(panels_[i]);
     }
+    // The version panel opens the About box.
+    panels_[3]->setCursor(Qt::PointingHandCursor);
+    panels_[3]->installEventFilter(this);
     upsShowRowsQty(lsvToday_);
     updateDateAndTime();
     clockTimer_.setInterval(1000);
@@ -156,7 +169,12 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     resize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
 }
 
-frmPubMain::~frmPubMain() = default;
+frmPubMain::~frmPubMain()
+{
+    // A picker that loses the focus as the window goes finishes its editing; nothing may load then.
+    dtpF_->disconnect(this);
+    dtpT_->disconnect(this);
+}
 
 LogListView* frmPubMain::makeList(const std::array<RecordListModel::Column, RecordListModel::kColumnCount>& columns,
                                   const QString& tooltip)
@@ -190,6 +208,10 @@ void frmPubMain::placeControls()
 
 bool frmPubMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == panels_[3] && event->type() == QEvent::MouseButtonRelease) {
+        emit aboutRequested();
+        return true;
+    }
     if (watched == client_ && event->type() == QEvent::Resize) layOutLists();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -272,6 +294,124 @@ void frmPubMain::updateDateAndTime()
 
 void frmPubMain::loadTodayFile() { showStoredRecords(); }
 
+void frmPubMain::makeMenus()
+{
+    const auto entry = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    const auto separator = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    const auto page = [this](settings::WebPage page) { return [this, page] { emit webPageRequested(page); }; };
+
+    menl_ = menuBar()->addMenu(tr("&Logs"));
+    menl_->setObjectName(QStringLiteral("menl"));
+    connect(entry(menl_, "menlm", tr("&Manage Log Files"), QKeySequence(Qt::CTRL | Qt::Key_M)), &QAction::triggered,
+            this, &frmPubMain::manageLogFilesRequested);
+    connect(entry(menl_, "menlv", tr("Detail &View..."), QKeySequence(Qt::CTRL | Qt::Key_D)), &QAction::triggered, this,
+            &frmPubMain::detailViewCommand);
+    separator(menl_, "menlsc");
+    connect(entry(menl_, "menlt", tr("View &Today"), QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered, this,
+            &frmPubMain::chooseTodayView);
+    connect(entry(menl_, "menlh", tr("View &History"), QKeySequence(Qt::CTRL | Qt::Key_H)), &QAction::triggered, this,
+            &frmPubMain::chooseHistoryView);
+    separator(menl_, "menlsd");
+    connect(entry(menl_, "menlx", tr("E&xit")), &QAction::triggered, this, &QWidget::close);
+
+    ment_ = menuBar()->addMenu(tr("&Tools"));
+    ment_->setObjectName(QStringLiteral("ment"));
+    connect(entry(ment_, "mento", tr("&Options...")), &QAction::triggered, this, &frmPubMain::optionsRequested);
+    separator(ment_, "mentsa");
+    connect(entry(ment_, "mentm", tr("&Map Network Drive...")), &QAction::triggered, this,
+            &frmPubMain::mapNetworkDriveRequested);
+    connect(entry(ment_, "mentd", tr("&Disconnect Network Drive...")), &QAction::triggered, this,
+            &frmPubMain::disconnectNetworkDriveRequested);
+
+    menh_ = menuBar()->addMenu(tr("&Help"));
+    menh_->setObjectName(QStringLiteral("menh"));
+    // A web command that cannot be used says why in its tooltip.
+    menh_->setToolTipsVisible(true);
+    connect(entry(menh_, "menhh", tr("Product &Homepage"), QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
+            page(settings::WebPage::Product));
+    connect(entry(menh_, "menho", tr("C&ompany Homepage")), &QAction::triggered, this, page(settings::WebPage::Company));
+    connect(entry(menh_, "menhe", tr("Request &Support")), &QAction::triggered, this, page(settings::WebPage::Support));
+    separator(menh_, "menhsa");
+    connect(entry(menh_, "menhr", tr("&Recommend to Friends")), &QAction::triggered, this,
+            page(settings::WebPage::Recommend));
+    menhc_ = entry(menh_, "menhc", tr("&Check Latest Version"));
+    connect(menhc_, &QAction::triggered, this, &frmPubMain::checkLatestVersionRequested);
+    separator(menh_, "menhsb");
+    connect(entry(menh_, "menhf", tr("Find Us on &Facebook")), &QAction::triggered, this,
+            page(settings::WebPage::SocialNetwork1));
+    connect(entry(menh_, "menht", tr("Find Us on &Twitter")), &QAction::triggered, this,
+            page(settings::WebPage::SocialNetwork2));
+    separator(menh_, "menhsc");
+    connect(entry(menh_, "menha", tr("&About Orvane")), &QAction::triggered, this, &frmPubMain::aboutRequested);
+
+    command(QStringLiteral("menlm"))->setIcon(themeIcon("system-file-manager", QStyle::SP_DirOpenIcon, style()));
+    command(QStringLiteral("menlv"))->setIcon(themeIcon("document-properties", QStyle::SP_FileDialogDetailedView, style()));
+    command(QStringLiteral("menlx"))->setIcon(themeIcon("application-exit", QStyle::SP_DialogCloseButton, style()));
+    command(QStringLiteral("mento"))->setIcon(themeIcon("preferences-system", QStyle::SP_FileDialogContentsView, style()));
+    command(QStringLiteral("menhh"))->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon, style()));
+    command(QStringLiteral("menha"))->setIcon(themeIcon("help-about", QStyle::SP_MessageBoxInformation, style()));
+
+    // The Logs menu pops up over the lists too.
+    connect(this, &frmPubMain::listRightButtonReleased, menl_, [this](const QPoint& at) { menl_->popup(at); });
+}
+
+void frmPubMain::makeToolBar()
+{
+    toolBar_ = new QToolBar(client_);
+    toolBar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setMovable(false);
+    const auto button = [this](const QString& caption, const char* key, const QString& tip, const QAction* like) {
+        QAction* action = toolBar_->addAction(like->icon(), caption);
+        action->setObjectName(QString::fromLatin1(key));
+        action->setToolTip(tip);
+    };
+    button(kManageButton, "Manage", tr("Manages log files in the file manager <Ctrl+M>."), command(QStringLiteral("menlm")));
+    button(kDetailButton, "Detail", tr("Views the logs one by one <Ctrl+D>."), command(QStringLiteral("menlv")));
+    toolBar_->addSeparator();
+    button(kOptionsButton, "Options", tr("Displays and sets ORV options."), command(QStringLiteral("mento")));
+    toolBar_->addSeparator();
+    button(kHomepageButton, "Help", tr("Visits ORV homepage to get news <F1>."), command(QStringLiteral("menhh")));
+    button(kExitButton, "Exit", tr("Exits Orvane <Alt + F4>."), command(QStringLiteral("menlx")));
+    connect(toolBar_, &QToolBar::actionTriggered, this, &frmPubMain::toolBarButtonClicked);
+}
+
+void frmPubMain::toolBarButtonClicked(QAction* button)
+{
+    const QString caption = button->text();
+    if (caption == kManageButton) emit manageLogFilesRequested();
+    else if (caption == kDetailButton) detailViewCommand();
+    else if (caption == kOptionsButton) emit optionsRequested();
+    else if (caption == kHomepageButton) emit webPageRequested(settings::WebPage::Product);
+    else if (caption == kExitButton) close();
+}
+
+QAction* frmPubMain::command(const QString& name) const { return findChild<QAction*>(name); }
+
+void frmPubMain::offerWebPages(const settings::WebAddresses& web)
+{
+    const struct {
+        const char* name;
+        settings::WebPage page;
+    } commands[] = {
+        {"menhh", settings::WebPage::Product},   {"menho", settings::WebPage::Company},
+        {"menhe", settings::WebPage::Support},   {"menhr", settings::WebPage::Recommend},
+        {"menhf", settings::WebPage::SocialNetwork1}, {"menht", settings::WebPage::SocialNetwork2},
+        {"Help", settings::WebPage::Product},
+    };
+    for (const auto& each : commands) {
+        QAction* action = command(QString::fromLatin1(each.name));
+        const bool offered = web.page(each.page).isValid();
+        action->setEnabled(offered);
+        if (!offered) action->setToolTip(tr("This build of Orvane names no web page for this command."));
+    }
+}
+
 void frmPubMain::releaseLibrary()
 {
     todayTimer_.stop();
@@ -318,9 +458,11 @@ void frmPubMain::showStoredRecords()
     model->clearColors();
     model->addNewestRecords(std::move(added));
     upsColorRows(lsvToday_);
-    upsShowRowsQty(lsvToday_);
-    showList(lsvToday_);
     fitColumns(lsvToday_);
+    // A History range the user is looking at stays in front, with its own row count.
+    if (!optTod_->isChecked()) return;
+    showList(lsvToday_);
+    upsShowRowsQty(lsvToday_);
 }
 
 void frmPubMain::setHistoryDates(QDate from, QDate to)
@@ -347,6 +489,11 @@ void frmPubMain::chooseHistoryView()
     dtpT_->setEnabled(true);
     dtpF_->setFocus();
     historyRangeChanged();
+}
+
+void frmPubMain::historyRangeChosen()
+{
+    if (loadedRange_ != std::pair(dtpF_->date(), dtpT_->date())) historyRangeChanged();
 }
 
 void frmPubMain::historyRangeChanged()
@@ -378,6 +525,7 @@ void frmPubMain::historyRangeChanged()
     for (QDate day = range.from; day <= range.to; day = day.addDays(1))
         warnUnreadable(LogFileReader::read(capture::LogPaths::dailyFile(logsFolder_, localDateOf(day)), records));
     model->appendRecords(std::move(records));
+    loadedRange_ = {range.from, range.to};
     model->sortBy(0, SortDirection::Descending);
     fitColumns(lsvHistory_);
     showList(lsvHistory_);

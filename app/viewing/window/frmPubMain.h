@@ -7,6 +7,7 @@
 #include "LogListView.h"
 #include "MessageBoxes.h"
 #include "VisibleListRows.h"
+#include "WebAddresses.h"
 
 #include <qdk_orv/qdk_orv.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QDateEdit;
@@ -59,6 +61,8 @@ public:
     void chooseHistoryView();
     // The range handler: checks the two dates and loads the range.
     void historyRangeChanged();
+    // A date was chosen in a picker: the range handler, unless the range shown is that range.
+    void historyRangeChosen();
     // Double click, Enter, and the Detail View command: the Detail View on the list in front.
     void detailViewCommand();
 
@@ -90,6 +94,10 @@ public:
     void showVersionBanner(bool checking);
     QPushButton* versionBanner() const { return cmbProgress_; }
     QAction* checkLatestVersionCommand() const { return menhc_; }
+    // A menu entry by its name ("menlm", "menhc", ...), or a toolbar button by its key ("Manage").
+    QAction* command(const QString& name) const;
+    // Web commands whose page the build does not give are disabled, and say why.
+    void offerWebPages(const settings::WebAddresses& web);
 
 public slots:
     // Connected to DailyLogWriter::recordStored: the Today list is brought up to date soon.
@@ -98,6 +106,12 @@ public slots:
     void showStoredRecords();
 
 signals:
+    void manageLogFilesRequested();
+    void optionsRequested();
+    void mapNetworkDriveRequested();
+    void disconnectNetworkDriveRequested();
+    void webPageRequested(orv::settings::WebPage page);
+    void aboutRequested();
     // "Check Latest Version" was chosen.
     void checkLatestVersionRequested();
     // A minute after the window was made, once per run.
@@ -116,6 +130,10 @@ private:
 
     LogListView* makeList(const std::array<RecordListModel::Column, RecordListModel::kColumnCount>& columns,
                           const QString& tooltip);
+    void makeMenus();
+    void makeToolBar();
+    // A toolbar click is dispatched by the button's caption.
+    void toolBarButtonClicked(QAction* button);
     void placeControls();
     void layOutLists();
     void fitColumns(LogListView* list);
@@ -163,6 +181,8 @@ private:
     // Today's file as the Today list last read it.
     std::filesystem::path todayFile_;
     std::optional<LogFileReader::Position> todayPosition_;
+    // The History range last loaded.
+    std::optional<std::pair<QDate, QDate>> loadedRange_;
 };
 
 }  // namespace orv::viewing

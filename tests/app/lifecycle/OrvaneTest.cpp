@@ -2,6 +2,7 @@
 
 #include "FakeMessageBoxes.h"
 #include "FileItem.h"
+#include "PageOpener.h"
 #include "FakeTrayIcon.h"
 #include "ScratchDir.h"
 #include "SystemClock.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QLabel>
@@ -41,7 +44,14 @@ private:
 };
 
 // A run with no notification sources but those given, in a data folder of its own.
+class RecordingOpener final : public orv::settings::PageOpener {
+public:
+    void open(const QUrl& page) override { opened.push_back(page); }
+    std::vector<QUrl> opened;
+};
+
 struct OrvaneRun {
+    RecordingOpener opener;
     orv::test::ScratchDir data;
     std::filesystem::path dataHome;
     orv::capture::SystemClock clock;
@@ -59,7 +69,7 @@ struct OrvaneRun {
         std::filesystem::create_directories(dataHome);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         orv::lifecycle::CommandLine options{{data.path()}};
-        orvane = std::make_unique<Orvane>(options, Orvane::Seams{clock, boxes, tray, std::move(sources)});
+        orvane = std::make_unique<Orvane>(options, Orvane::Seams{clock, boxes, tray, std::move(sources), &opener});
         QObject::connect(orvane.get(), &Orvane::finished, [this] { finished = true; });
         orvane->show();
     }
@@ -138,4 +148,33 @@ TEST(Orvane, ADataFolderWhosePathIsNoUtf8KeepsItsDisplaySettings)
     OrvaneRun run([](auto&) { return Sources(); }, "caf\xE9");
     const auto file = orv::test::ScratchDir::read(run.dataHome / "VLM/ORV/configuration.ini");
     EXPECT_NE(file.find("Sequence=Month Day Year"), std::string::npos) << file;
+}
+
+TEST(Orvane, TheWindowsCommandsReachTheirDialogsAndPlaces)
+{
+    OrvaneRun run;
+    auto* window = run.orvane->mainWindow();
+    window->command(QStringLiteral("menlm"))->trigger();
+    ASSERT_EQ(run.opener.opened.size(), 1u);
+    EXPECT_EQ(run.opener.opened[0], QUrl::fromLocalFile(QString::fromStdString((run.dataHome / "VLM/ORV/logs").string())));
+
+    for (const char* command : {"mento", "menha"}) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            opened = dialog->objectName();
+            dialog->close();
+        });
+        window->command(QString::fromLatin1(command))->trigger();
+        EXPECT_EQ(opened, command == std::string("mento") ? u"frmPubOptions"_qs : u"frmPubAbout"_qs);
+    }
+    // This build names no web host: its web commands are offered disabled.
+    EXPECT_FALSE(window->command(QStringLiteral("menhh"))->isEnabled());
+
+    run.boxes.answers = {MessageAnswer::No};
+    window->command(QStringLiteral("menlx"))->trigger();
+    ASSERT_EQ(run.boxes.shown.size(), 1u);
+    EXPECT_EQ(run.boxes.shown[0].icon, orv::lifecycle::MessageIcon::Question);
+    EXPECT_FALSE(run.finished);
 }

@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -140,7 +142,9 @@ TEST_F(MainWindowTest, TheHistoryRangeLoadsItsDaysOrCorrectsItsDates)
         messages.shown.clear();
 
         window->setHistoryDates(row.from, row.from);
-        window->toPicker()->setDate(row.to);  // as the user changes it
+        // As the user changes it: a new date, then Enter.
+        window->toPicker()->setDate(row.to);
+        QTest::keyClick(window->toPicker(), Qt::Key_Return);
         EXPECT_EQ(window->fromPicker()->date(), row.fromAfter);
         EXPECT_EQ(window->toPicker()->date(), row.toAfter);
         if (row.message) {
@@ -190,14 +194,16 @@ TEST_F(MainWindowTest, StoredRecordsAreShownTogetherAsAReloadWouldShowThem)
     window->showStoredRecords();
     EXPECT_FALSE(window->hasPendingRecords());
 
-    // The Today list comes to the front; the History option stays chosen.
-    EXPECT_EQ(window->visibleList(), window->todayList());
+    // The History range stays in front with its own row count while the Today list follows.
+    EXPECT_EQ(window->visibleList(), window->historyList());
     EXPECT_TRUE(window->historyOption()->isChecked());
+    EXPECT_EQ(rowsPanel(), u" Rows: 0 "_qs);  // the day before has no file
     const auto reloaded = makeWindow();
     reloaded->loadTodayFile();
     EXPECT_EQ(window->todayList()->records()->rowCount(), 25);
     for (int c = 0; c < 6; ++c) EXPECT_EQ(column(window->todayList(), c), column(reloaded->todayList(), c));
     EXPECT_EQ(greenRows(window->todayList()), greenRows(reloaded->todayList()));
+    window->chooseTodayView();
     EXPECT_EQ(rowsPanel(), u" Rows: 25 "_qs);
 
     // Past midnight the Today list is the new day's.
@@ -314,6 +320,137 @@ TEST_F(MainWindowTest, HeaderClicksAndTheRightButtonReachTheList)
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     ASSERT_EQ(released.size(), 1);
     EXPECT_EQ(released[0][0].toPoint(), list->viewport()->mapToGlobal(QPoint(10, 10)));
+    // And the Logs menu pops up there.
+    EXPECT_TRUE(window->logsMenu()->isVisible());
+    window->logsMenu()->hide();
+}
+
+// The names of a menu's entries in order, separators included.
+std::vector<std::string> entriesOf(const QMenu* menu)
+{
+    std::vector<std::string> names;
+    for (const QAction* action : menu->actions()) names.push_back(action->objectName().toStdString());
+    return names;
+}
+
+TEST_F(MainWindowTest, EveryMenuEntryHasItsCaptionShortcutAndCommand)
+{
+    using orv::settings::WebPage;
+    EXPECT_EQ(entriesOf(window->logsMenu()),
+              (std::vector<std::string>{"menlm", "menlv", "menlsc", "menlt", "menlh", "menlsd", "menlx"}));
+    EXPECT_EQ(entriesOf(window->toolsMenu()), (std::vector<std::string>{"mento", "mentsa", "mentm", "mentd"}));
+    EXPECT_EQ(entriesOf(window->helpMenu()),
+              (std::vector<std::string>{"menhh", "menho", "menhe", "menhsa", "menhr", "menhc", "menhsb", "menhf", "menht",
+                                        "menhsc", "menha"}));
+
+    QSignalSpy manage(window.get(), &frmPubMain::manageLogFilesRequested);
+    QSignalSpy options(window.get(), &frmPubMain::optionsRequested);
+    QSignalSpy mapDrive(window.get(), &frmPubMain::mapNetworkDriveRequested);
+    QSignalSpy disconnectDrive(window.get(), &frmPubMain::disconnectNetworkDriveRequested);
+    QSignalSpy pages(window.get(), &frmPubMain::webPageRequested);
+    QSignalSpy check(window.get(), &frmPubMain::checkLatestVersionRequested);
+    QSignalSpy about(window.get(), &frmPubMain::aboutRequested);
+    const auto pageAsked = [&](WebPage page) { return pages.size() == 1 && pages.takeFirst()[0].value<WebPage>() == page; };
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        std::function<bool()> done;
+    } entries[] = {
+        {"menlm", "&Manage Log Files", QKeySequence("Ctrl+M"), [&] { return manage.size() == 1; }},
+        {"menlv", "Detail &View...", QKeySequence("Ctrl+D"),
+         [&] { return messages.shown.size() == 1 && messages.shown[0].text == u"No available data for display."_qs; }},
+        {"menlh", "View &History", QKeySequence("Ctrl+H"), [&] { return window->visibleList() == window->historyList(); }},
+        {"menlt", "View &Today", QKeySequence("Ctrl+T"), [&] { return window->visibleList() == window->todayList(); }},
+        {"mento", "&Options...", {}, [&] { return options.size() == 1; }},
+        {"mentm", "&Map Network Drive...", {}, [&] { return mapDrive.size() == 1; }},
+        {"mentd", "&Disconnect Network Drive...", {}, [&] { return disconnectDrive.size() == 1; }},
+        {"menhh", "Product &Homepage", QKeySequence("F1"), [&] { return pageAsked(WebPage::Product); }},
+        {"menho", "C&ompany Homepage", {}, [&] { return pageAsked(WebPage::Company); }},
+        {"menhe", "Request &Support", {}, [&] { return pageAsked(WebPage::Support); }},
+        {"menhr", "&Recommend to Friends", {}, [&] { return pageAsked(WebPage::Recommend); }},
+        {"menhc", "&Check Latest Version", {}, [&] { return check.size() == 1; }},
+        {"menhf", "Find Us on &Facebook", {}, [&] { return pageAsked(WebPage::SocialNetwork1); }},
+        {"menht", "Find Us on &Twitter", {}, [&] { return pageAsked(WebPage::SocialNetwork2); }},
+        {"menha", "&About Orvane", {}, [&] { return about.size() == 1; }},
+    };
+    window->setHistoryDates(QDate(2006, 2, 7), QDate(2006, 2, 7));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        QAction* action = window->command(QString::fromLatin1(entry.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), entry.caption);
+        EXPECT_EQ(action->shortcut(), entry.shortcut);
+        // By its shortcut where it has one, as the user presses it in the window.
+        if (entry.shortcut.isEmpty()) action->trigger();
+        else QTest::keySequence(window.get(), entry.shortcut);
+        EXPECT_TRUE(entry.done());
+    }
+    window->command(QStringLiteral("menlx"))->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheToolbarDispatchesByCaptionAndThePanelsByPlace)
+{
+    QSignalSpy manage(window.get(), &frmPubMain::manageLogFilesRequested);
+    QSignalSpy options(window.get(), &frmPubMain::optionsRequested);
+    QSignalSpy pages(window.get(), &frmPubMain::webPageRequested);
+    QSignalSpy about(window.get(), &frmPubMain::aboutRequested);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+    } buttons[] = {
+        {"Manage", "Manage Log Files", "Manages log files in the file manager <Ctrl+M>."},
+        {"Detail", "Detail View", "Views the logs one by one <Ctrl+D>."},
+        {"Options", "Options", "Displays and sets ORV options."},
+        {"Help", "Homepage", "Visits ORV homepage to get news <F1>."},
+        {"Exit", "Exit", "Exits Orvane <Alt + F4>."},
+    };
+    std::vector<std::string> shown;
+    for (const QAction* action : window->toolBar()->actions())
+        shown.push_back(action->isSeparator() ? "-" : action->objectName().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Manage", "Detail", "-", "Options", "-", "Help", "Exit"}));
+    for (const auto& button : buttons) {
+        QAction* action = window->command(QString::fromLatin1(button.key));
+        EXPECT_EQ(action->text().toStdString(), button.caption);
+        EXPECT_EQ(action->toolTip().toStdString(), button.tip);
+        EXPECT_FALSE(action->icon().isNull()) << button.key;
+    }
+    window->show();
+    window->command(QStringLiteral("Manage"))->trigger();
+    window->command(QStringLiteral("Detail"))->trigger();
+    window->command(QStringLiteral("Options"))->trigger();
+    window->command(QStringLiteral("Help"))->trigger();
+    EXPECT_EQ(manage.size(), 1);
+    EXPECT_EQ(messages.shown.size(), 1u);  // no data for the Detail View
+    EXPECT_EQ(options.size(), 1);
+    EXPECT_EQ(pages.size(), 1);
+    // The caption decides, whichever button carries it.
+    window->command(QStringLiteral("Help"))->setText(QStringLiteral("Options"));
+    window->command(QStringLiteral("Help"))->trigger();
+    EXPECT_EQ(options.size(), 2);
+    window->command(QStringLiteral("Exit"))->trigger();
+    EXPECT_FALSE(window->isVisible());
+
+    QTest::mouseClick(window->statusPanel(1), Qt::LeftButton);
+    EXPECT_EQ(about.size(), 0);
+    QTest::mouseClick(window->statusPanel(4), Qt::LeftButton);
+    EXPECT_EQ(about.size(), 1);
+}
+
+TEST_F(MainWindowTest, WebCommandsWithoutAPageAreDisabledAndSaySo)
+{
+    window->offerWebPages(orv::settings::WebAddresses({}, u"https://social.example/orvane"_qs));
+    for (const char* name : {"menhh", "menho", "menhe", "menhr", "menht", "Help"}) {
+        EXPECT_FALSE(window->command(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_TRUE(window->command(QString::fromLatin1(name))->toolTip().contains(u"no web page"_qs)) << name;
+    }
+    EXPECT_TRUE(window->command(QStringLiteral("menhf"))->isEnabled());
+    window->offerWebPages(orv::settings::WebAddresses(u"www.example.org"_qs));
+    EXPECT_TRUE(window->command(QStringLiteral("menhh"))->isEnabled());
 }
 
 }  // namespace
