@@ -1,7 +1,5 @@
 #include "NotificationEvent.h"
 
-#include <utility>
-
 namespace orv::capture::live {
 
 QEvent::Type NotificationEvent::notificationType()
@@ -10,9 +8,8 @@ QEvent::Type NotificationEvent::notificationType()
     return type;
 }
 
-NotificationEvent::NotificationEvent(std::uint32_t code, std::unique_ptr<ShellItem> first,
-                                     std::unique_ptr<ShellItem> second)
-    : QEvent(notificationType()), code_(code), first_(std::move(first)), second_(std::move(second))
+NotificationEvent::NotificationEvent(const Notification& notification)
+    : QEvent(notificationType()), notification_(notification)
 {
 }
 

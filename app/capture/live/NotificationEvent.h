@@ -1,30 +1,24 @@
 #pragma once
 
 #include "Notification.h"
-#include "ShellItem.h"
 
 #include <QEvent>
 
-#include <cstdint>
-#include <memory>
-
 namespace orv::capture::live {
 
-// One notification on its way to the hidden window, posted from whichever thread saw it. The
-// event owns its items; they live until the event has been handled.
+// One notification of a batch the hidden window delivers, sent by the window to itself so that
+// its hook sees it. The items belong to the batch and are valid while the event is handled.
 class NotificationEvent final : public QEvent {
 public:
     // The type of every notification event, registered with Qt once.
     static QEvent::Type notificationType();
 
-    NotificationEvent(std::uint32_t code, std::unique_ptr<ShellItem> first, std::unique_ptr<ShellItem> second);
+    explicit NotificationEvent(const Notification& notification);
 
-    Notification notification() const { return {code_, first_.get(), second_.get()}; }
+    Notification notification() const { return notification_; }
 
 private:
-    std::uint32_t code_;
-    std::unique_ptr<ShellItem> first_;
-    std::unique_ptr<ShellItem> second_;
+    Notification notification_;
 };
 
 }  // namespace orv::capture::live

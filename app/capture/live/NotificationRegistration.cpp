@@ -1,9 +1,6 @@
 #include "NotificationRegistration.h"
 
 #include "HiddenWindow.h"
-#include "NotificationEvent.h"
-
-#include <QCoreApplication>
 
 #include <system_error>
 
@@ -36,7 +33,7 @@ bool NotificationRegistration::withdraw()
     if (!window_) return false;
     stopAll(sources_);
     // What the sources saw before they stopped still belongs in the log.
-    QCoreApplication::sendPostedEvents(window_, NotificationEvent::notificationType());
+    window_->deliverPending();
     while (!sources_.empty()) sources_.pop_back();
     window_ = nullptr;
     return true;

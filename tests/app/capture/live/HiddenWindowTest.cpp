@@ -7,17 +7,21 @@
 #include "LogLine.h"
 #include "NotificationEvent.h"
 #include "PosixLogFileSystem.h"
+#include "ProblemEvent.h"
 #include "ProgramObjects.h"
 #include "ScratchDataHome.h"
 #include "ShellEventTable.h"
 #include "WindowHook.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <system_error>
+#include <thread>
 
 namespace orv::capture::live {
 namespace {
@@ -37,6 +41,17 @@ private:
     int& starts_;
     int& stops_;
     bool fails_;
+};
+
+// Counts the writes to the log.
+class CountingLogFileSystem final : public PosixLogFileSystem {
+public:
+    std::size_t appends = 0;
+    void append(const FileDescriptor& file, std::string_view bytes) override
+    {
+        ++appends;
+        PosixLogFileSystem::append(file, bytes);
+    }
 };
 
 // Sees what the hook passes on: installed before the hook, it is asked after it. Qt's own events
@@ -66,19 +81,43 @@ protected:
     std::vector<std::string> logLines() const
     {
         std::vector<std::string> lines;
-        std::string log = home.dailyBytes({2024, 3, 9});
-        for (auto end = log.find("\r\n"); end != std::string::npos; end = log.find("\r\n")) {
-            lines.push_back(log.substr(0, end));
-            log.erase(0, end + 2);
-        }
+        const std::string log = home.dailyBytes({2024, 3, 9});
+        for (std::size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(log.substr(start, end - start));
         return lines;
     }
 
     static QString hex(quintptr id) { return QString::number(id, 16).toUpper(); }
 
+    // Runs the event loop until the log holds `count` lines.
+    bool waitForLines(std::size_t count) const
+    {
+        return QTest::qWaitFor([&] { return logLines().size() >= count; }, 30000);
+    }
+
+    static std::string fileNamed(std::size_t n) { return "file-" + std::to_string(n); }
+    static void postFiles(HiddenWindow& window, std::size_t from, std::size_t count)
+    {
+        for (std::size_t n = from; n < from + count; ++n)
+            window.postNotification(kCreateEvent, std::make_unique<FileItem>("/home/me/" + fileNamed(n)));
+    }
+    // The original names of the log's records.
+    std::vector<std::string> loggedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& line : logLines()) names.push_back(LogLine::parse(line)->record.originalName);
+        return names;
+    }
+    static std::vector<std::string> namesUpTo(std::size_t count)
+    {
+        std::vector<std::string> names;
+        for (std::size_t n = 0; n < count; ++n) names.push_back(fileNamed(n));
+        return names;
+    }
+
     capture::test::ScratchDataHome home;
     capture::test::FakeClock clock{{{2024, 3, 9}, 12, 0, 0}};
-    PosixLogFileSystem files;
+    CountingLogFileSystem files;
     DailyLogWriter writer{home.logsFolder(), clock, files};
     lifecycle::ProgramObjects objects;
     NotificationReceiver receiver{objects.genFuns(), writer};
@@ -116,12 +155,14 @@ TEST_F(HiddenWindowTest, NotificationReachesReceiveEventsOnceAndEveryEventPasses
 
     window.postNotification(kCreateEvent, std::make_unique<FileItem>("/home/me/report.txt"));
     QCoreApplication::postEvent(&window, new QEvent(QEvent::User));
-    QCoreApplication::sendPostedEvents(&window);
+    ASSERT_TRUE(waitForLines(1));
+    window.deliverPending();
 
     const auto lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(LogLine::parse(lines[0])->record, (ActivityRecord{"File", "Created", "/home/me/", "report.txt", ""}));
-    EXPECT_EQ(passedOn.types, (std::vector<QEvent::Type>{NotificationEvent::notificationType(), QEvent::User}));
+    // The notification waited a moment for others to join it.
+    EXPECT_EQ(passedOn.types, (std::vector<QEvent::Type>{QEvent::User, NotificationEvent::notificationType()}));
 }
 
 TEST_F(HiddenWindowTest, SecondHookIsRefusedAndTheFirstStays)
@@ -135,7 +176,8 @@ TEST_F(HiddenWindowTest, SecondHookIsRefusedAndTheFirstStays)
     EXPECT_EQ(boxes.shown[0].icon, lifecycle::MessageIcon::Critical);
 
     window.postNotification(kDeleteEvent, std::make_unique<FileItem>("/home/me/old.txt"));
-    QCoreApplication::sendPostedEvents(&window);
+    ASSERT_TRUE(waitForLines(1));
+    window.deliverPending();
     EXPECT_EQ(logLines().size(), 1u);  // one hook, one record
 }
 
@@ -159,7 +201,7 @@ TEST_F(HiddenWindowTest, SourceThatCannotStartLeavesNoneRunningAndIsTold)
     EXPECT_FALSE(window.registration().isRegistered());
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(stops, 1);
-    QCoreApplication::sendPostedEvents(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains("inotify_init1")) << boxes.shown[0].text.toStdString();
 }
@@ -171,6 +213,85 @@ TEST_F(HiddenWindowTest, WithdrawingDeliversWhatWasSeenBefore)
     window.postNotification(kMakeFolderEvent, std::make_unique<FileItem>("/home/me/New"));
     window.unload();
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+// Notifications posted together are written together, in batches of at most the capacity, each
+// of them still seen by the hook as an event of its own.
+TEST_F(HiddenWindowTest, NotificationsPostedTogetherAreWrittenInBatchesUpToTheCapacity)
+{
+    constexpr std::size_t kFull = NotificationBatch::kCapacity;
+    struct Row {
+        std::size_t posted;
+        std::size_t writes;
+    };
+    std::size_t total = 0;
+    for (const Row row : {Row{1, 1}, Row{3, 1}, Row{kFull, 1}, Row{kFull + 1, 2}, Row{2 * kFull + 1, 3}}) {
+        SCOPED_TRACE(row.posted);
+        HiddenWindow window(receiver, boxes, sources());
+        PassedOn passedOn;
+        window.installEventFilter(&passedOn);
+        window.load();
+        const std::size_t writesBefore = files.appends;
+        postFiles(window, total, row.posted);
+        total += row.posted;
+        ASSERT_TRUE(waitForLines(total));
+        EXPECT_EQ(files.appends - writesBefore, row.writes);
+        EXPECT_EQ(passedOn.types.size(), row.posted);
+        EXPECT_EQ(loggedNames(), namesUpTo(total));
+        window.unload();
+    }
+}
+
+TEST_F(HiddenWindowTest, ProblemsArriveInTheirPlaceAmongNotifications)
+{
+    HiddenWindow window(receiver, boxes, sources());
+    PassedOn passedOn;
+    window.installEventFilter(&passedOn);
+    window.load();
+    postFiles(window, 0, 2);
+    window.postProblem("watch limit reached");
+    postFiles(window, 2, 1);
+    ASSERT_TRUE(waitForLines(3));
+
+    const auto notification = NotificationEvent::notificationType();
+    EXPECT_EQ(passedOn.types,
+              (std::vector<QEvent::Type>{notification, notification, ProblemEvent::problemType(), notification}));
+    EXPECT_EQ(loggedNames(), namesUpTo(3));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "watch limit reached");
+}
+
+// A source thread posting while the user-interface thread reads: every notification arrives,
+// once, in order, whichever batch it lands in.
+TEST_F(HiddenWindowTest, NotificationsPostedWhileBatchesAreReadAllArriveInOrder)
+{
+    constexpr std::size_t kPosted = 20000;
+    HiddenWindow window(receiver, boxes, sources());
+    window.load();
+    std::size_t stored = 0;
+    QObject::connect(&writer, &DailyLogWriter::recordStored, [&] { ++stored; });
+    std::thread source([&] { postFiles(window, 0, kPosted); });
+    const bool arrived = QTest::qWaitFor([&] { return stored >= kPosted; }, 60000);
+    source.join();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(loggedNames(), namesUpTo(kPosted));
+}
+
+// Withdrawing, the window does not wait for notifications to gather, nor does it stop for a
+// message box: a problem waits for the event loop.
+TEST_F(HiddenWindowTest, WithdrawingDeliversEveryBatchPostedBeforeAndLeavesProblemsForLater)
+{
+    const std::size_t posted = 2 * NotificationBatch::kCapacity + 1;
+    HiddenWindow window(receiver, boxes, sources());
+    window.load();
+    postFiles(window, 0, 10);
+    window.postProblem("watch limit reached");
+    postFiles(window, 10, posted - 10);
+    window.unload();
+    EXPECT_EQ(loggedNames(), namesUpTo(posted));
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
+    EXPECT_EQ(boxes.shown[0].text, "watch limit reached");
 }
 
 }  // namespace
