@@ -1,8 +1,10 @@
-// Prints records per second through decode + repeat test + write for a day of 1k and a day of
-// 1M records, and the time to build the repeat index from a file of 1M lines.
+// Prints the cost per record of decode + repeat test + write for a day of 1k and a day of 1M
+// records, with one notification an event and with full batches as a burst brings them, side by
+// side, and the time to build the repeat index from a file of 1M lines.
 #include "DailyLogWriter.h"
 #include "FileItem.h"
 #include "LogPaths.h"
+#include "NotificationBatch.h"
 #include "NotificationReceiver.h"
 #include "PosixLogFileSystem.h"
 #include "ProgramObjects.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,21 +54,31 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Feeds the notifications of one day; returns the time of each block of kBlock records.
-std::vector<double> runDay(_GenFuns* genFuns, const fs::path& logs, const std::vector<FileItem>& items)
+// Feeds the notifications of one day, `perEvent` at a time as the hook hands them over; returns
+// the time of each block of kBlock records.
+std::vector<double> runDay(_GenFuns* genFuns, const fs::path& logs, const std::vector<FileItem>& items,
+                           std::size_t perEvent)
 {
     const SystemClock clock;
     PosixLogFileSystem files;
     DailyLogWriter writer(logs, clock, files);
     NotificationReceiver receiver(genFuns, writer);
+    std::vector<Notification> notifications;
+    notifications.reserve(items.size());
+    for (const FileItem& item : items) notifications.push_back({0x00000002, &item, nullptr});
+    const std::span<const Notification> all(notifications);
     std::vector<double> blocks;
     auto blockStart = Stopwatch::now();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        receiver.receiveEvents({0x00000002, &items[i], nullptr});
-        if ((i + 1) % kBlock == 0) {
+    std::size_t blockEnd = kBlock;
+    for (std::size_t done = 0; done < all.size();) {
+        const std::size_t count = std::min(perEvent, all.size() - done);
+        receiver.receiveEvents(all.subspan(done, count));
+        done += count;
+        if (done >= blockEnd) {
             const auto now = Stopwatch::now();
-            blocks.push_back(secondsOf(now - blockStart));
+            blocks.push_back(secondsOf(now - blockStart) * kBlock / (done - (blockEnd - kBlock)));
             blockStart = now;
+            blockEnd = done + kBlock;
         }
     }
     if (writer.keptRecords() != 0) {
@@ -73,6 +86,30 @@ std::vector<double> runDay(_GenFuns* genFuns, const fs::path& logs, const std::v
         std::exit(1);
     }
     return blocks;
+}
+
+struct Figures {
+    double small;     // seconds a record, median of the fresh days of 1k
+    double big;       // seconds a record over the whole day of 1M
+    double bigFirst;  // in the first block of that day
+    double bigLast;   // in the median of its last 11 blocks
+    double bigSeconds;
+};
+
+Figures measure(_GenFuns* genFuns, const fs::path& work, const std::vector<FileItem>& smallItems,
+                const std::vector<FileItem>& bigItems, std::size_t perEvent, const fs::path& bigLogs)
+{
+    // A fresh folder for every day, and the small days run beside the big one in the same run.
+    std::vector<double> smallDays;
+    for (int run = 0; run < 7; ++run) {
+        const fs::path logs = work / ("small-" + std::to_string(perEvent) + "-" + std::to_string(run));
+        smallDays.push_back(runDay(genFuns, logs, smallItems, perEvent)[0]);
+    }
+    const auto bigStart = Stopwatch::now();
+    const auto blocks = runDay(genFuns, bigLogs, bigItems, perEvent);
+    const double bigSeconds = secondsOf(Stopwatch::now() - bigStart);
+    return {median(smallDays) / kBlock, bigSeconds / bigItems.size(), blocks.front() / kBlock,
+            median(std::vector<double>(blocks.end() - 11, blocks.end())) / kBlock, bigSeconds};
 }
 
 // Drops the file's pages from the cache, so that the next read comes from the disk.
@@ -116,29 +153,25 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // A fresh folder for every day, and the small days run beside the big one in the same run.
-    const auto smallItems = makeItems(kBlock);
-    std::vector<double> smallDays;
-    for (int run = 0; run < 7; ++run)
-        smallDays.push_back(runDay(objects.genFuns(), work / ("small-" + std::to_string(run)), smallItems)[0]);
-
     constexpr std::size_t kBig = 1'000'000;
+    const auto smallItems = makeItems(kBlock);
     const auto bigItems = makeItems(kBig);
+    const std::size_t batch = NotificationBatch::kCapacity;
     const fs::path bigLogs = work / "big";
-    const auto bigStart = Stopwatch::now();
-    const auto blocks = runDay(objects.genFuns(), bigLogs, bigItems);
-    const double bigSeconds = secondsOf(Stopwatch::now() - bigStart);
+    const Figures single = measure(objects.genFuns(), work, smallItems, bigItems, 1, work / "big-single");
+    const Figures batched = measure(objects.genFuns(), work, smallItems, bigItems, batch, bigLogs);
 
-    const double smallPerRecord = median(smallDays) / kBlock;
-    const double lastPerRecord = median(std::vector<double>(blocks.end() - 11, blocks.end())) / kBlock;
-    std::printf("day of 1k records:  %9.0f records/s  %6.2f us/record (median of %zu fresh days)\n",
-                1 / smallPerRecord, smallPerRecord * 1e6, smallDays.size());
-    std::printf("day of 1M records:  %9.0f records/s  %6.2f us/record over the whole day (%.1f s)\n",
-                kBig / bigSeconds, bigSeconds / kBig * 1e6, bigSeconds);
-    std::printf("  first 1k of the day %6.2f us/record, last 11k (median block) %6.2f us/record\n",
-                blocks.front() / kBlock * 1e6, lastPerRecord * 1e6);
-    std::printf("  cost per record at 1M / at 1k: %.2f (last blocks), %.2f (whole day)\n",
-                lastPerRecord / smallPerRecord, bigSeconds / kBig / smallPerRecord);
+    std::printf("us a record (decode, repeat test, write)   one notification an event   batches of %zu\n", batch);
+    const auto row = [&](const char* label, double one, double many) {
+        std::printf("  %-40s %9.2f %24.2f\n", label, one * 1e6, many * 1e6);
+    };
+    row("day of 1k records (median of 7 days)", single.small, batched.small);
+    row("day of 1M records, whole day", single.big, batched.big);
+    row("  its first 1k", single.bigFirst, batched.bigFirst);
+    row("  its last 11k (median block)", single.bigLast, batched.bigLast);
+    std::printf("  %-40s %9.2f %24.2f\n", "cost at 1M / at 1k (last blocks)", single.bigLast / single.small,
+                batched.bigLast / batched.small);
+    std::printf("  %-40s %9.1f %24.1f\n", "seconds for the day of 1M", single.bigSeconds, batched.bigSeconds);
 
     fs::path bigFile;
     for (const auto& entry : fs::recursive_directory_iterator(bigLogs))

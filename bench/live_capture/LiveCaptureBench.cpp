@@ -27,6 +27,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <time.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,16 @@ std::string numbered(char prefix, std::size_t number)
 }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec used{};
+    if (::clock_gettime(clock, &used) != 0) {
+        std::perror("clock_gettime");
+        std::exit(1);
+    }
+    return static_cast<double>(used.tv_sec) + used.tv_nsec / 1e9;
+}
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -225,10 +236,14 @@ Outcome runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burs
     // polling, which would take a core from the generator.
     QEventLoop loop;
     double seconds = 0;
+    double generatorCpu = 0;
     Clock::time_point burstEnd;
+    const double processCpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double uiCpuBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     std::thread generator([&] {
         seconds = generate(tree, burst);
         burstEnd = Clock::now();
+        generatorCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
@@ -239,6 +254,8 @@ Outcome runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burs
     });
     check.start(5);
     loop.exec();
+    const double uiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - uiCpuBefore;
+    const double otherCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore - generatorCpu - uiCpu;
     const double tail = std::max(0.0, std::chrono::duration<double>(capture.lastStored() - burstEnd).count());
     const auto overflows = capture.source().statistics().overflows;
     capture.unload();
@@ -246,6 +263,9 @@ Outcome runWithOrvane(const fs::path& base, const fs::path& dataBase, const Burs
                 "after the burst\n",
                 3.0 * burst.files / seconds, capture.stored(), burst.records(),
                 100.0 * capture.stored() / burst.records(), overflows, tail);
+    std::printf("                    Orvane's CPU a record: %.2f us on the user-interface thread, %.2f us on its "
+                "other threads\n",
+                uiCpu / burst.records() * 1e6, otherCpu / burst.records() * 1e6);
     fs::remove_all(tree);
     fs::remove_all(data);
     return {3.0 * burst.files / seconds, capture.stored(), tail};

@@ -6,6 +6,7 @@
 #include "FakeMessageBoxes.h"
 #include "LogLine.h"
 #include "LogPaths.h"
+#include "NotificationBatch.h"
 #include "PosixLogFileSystem.h"
 #include "ProgramObjects.h"
 #include "SystemClock.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -131,7 +133,8 @@ void benchBurst(_GenFuns* genFuns, const fs::path& logs)
 {
     constexpr int kBefore = 100000;
     constexpr int kBurst = 10000;
-    constexpr int kPerEvent = 50;  // notifications handled per pass of the event loop
+    // Records stored per pass of the event loop: a full batch, the most one event hands over.
+    constexpr int kPerEvent = static_cast<int>(capture::NotificationBatch::kCapacity);
     const capture::SystemClock clock;
     const auto now = clock.now();
     {
@@ -159,8 +162,10 @@ void benchBurst(_GenFuns* genFuns, const fs::path& logs)
     QTimer source;
     source.setInterval(0);
     QObject::connect(&source, &QTimer::timeout, [&] {
+        std::vector<capture::ActivityRecord> batch;
         for (int i = 0; i < kPerEvent && written < kBurst; ++i, ++written)
-            writer.write({"File", "Created", "/home/me/burst/", "burst-" + std::to_string(written) + ".tmp", ""});
+            batch.push_back({"File", "Created", "/home/me/burst/", "burst-" + std::to_string(written) + ".tmp", ""});
+        writer.write(std::move(batch));
         if (written == kBurst) source.stop();
     });
     QTimer heartbeat;
