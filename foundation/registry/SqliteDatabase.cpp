@@ -42,13 +42,6 @@ SqliteDatabase::SqliteDatabase(const std::string& file, int flags)
         throw std::runtime_error("sqlite3_open_v2 " + file + ": " + message);
     }
     sqlite3_busy_timeout(database_, kBusyTimeoutMs);
-    // Closing a connection would otherwise copy the log into the database each call; the log is
-    // copied when it grows instead. The log file stays so that the next call need not make it.
-    sqlite3_db_config(database_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    int persist = 1;
-    sqlite3_file_control(database_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    // With the log, NORMAL keeps every transaction whole across a crash of the process.
-    execute("PRAGMA synchronous=NORMAL");
 }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : database_(other.database_) { other.database_ = nullptr; }
@@ -67,6 +60,9 @@ SqliteDatabase SqliteDatabase::openForWriting(const std::string& folder, const s
 {
     makeFolders(folder, folderMode);
     SqliteDatabase database(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The journal file stays between calls (its header cleared at each commit), so that a write
+    // need not make it, delete it and sync the folder each time.
+    database.execute("PRAGMA journal_mode=PERSIST");
     database.createTables();
     return database;
 }
@@ -91,7 +87,6 @@ int SqliteDatabase::schemaVersion() const
 void SqliteDatabase::createTables()
 {
     if (schemaVersion() == kSchemaVersion) return;
-    execute("PRAGMA journal_mode=WAL");
     execute("BEGIN IMMEDIATE");
     try {
         // Root keys have parent 0. Names are UTF-8 bytes; `folded` is the name in lower case.

@@ -2,6 +2,7 @@
 
 #include "SqliteDatabase.h"
 #include "SqliteStatement.h"
+#include "StoreLocation.h"
 #include "Utf8Codec.h"
 
 #include <sqlite3.h>
@@ -101,15 +102,11 @@ void clearBelow(SqliteDatabase& database, std::int64_t key)
 
 }  // namespace
 
-SqliteKeyStore::SqliteKeyStore() : SqliteKeyStore(&StoreLocation::of) {}
-
-SqliteKeyStore::SqliteKeyStore(StoreLocation (*locate)(KeyRoot)) : locate_(locate) {}
-
 template <class Work>
 bool SqliteKeyStore::write(KeyRoot root, Work&& work)
 {
     try {
-        const StoreLocation location = locate_(root);
+        const StoreLocation location = StoreLocation::of(root);
         if (location.file.empty()) return false;
         SqliteDatabase database = SqliteDatabase::openForWriting(location.folder, location.file, location.machine ? 0755 : 0700);
         database.execute("BEGIN IMMEDIATE");
@@ -125,7 +122,7 @@ template <class Work>
 auto SqliteKeyStore::read(KeyRoot root, Work&& work) -> decltype(work(std::declval<SqliteDatabase&>()))
 {
     try {
-        const StoreLocation location = locate_(root);
+        const StoreLocation location = StoreLocation::of(root);
         if (location.file.empty()) return {};
         auto database = SqliteDatabase::openForReading(location.file);
         if (!database) return {};

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "KeyStore.h"
-#include "StoreLocation.h"
 
 namespace qdk::registry {
 
 class SqliteDatabase;
 class SqliteStatement;
 
-// The roots in SQLite database files (StoreLocation.h), one connection per call. The files use a
-// write-ahead log and wait for one another's writes, so that several processes can use them at
-// once. The user's folder is made 0700, the machine's 0755; a user who may not write the
-// machine's folder can read it and cannot create keys there.
+// The roots in SQLite database files (StoreLocation.h), one connection per call. Each write is a
+// transaction whose rollback journal is on disk before the database changes, so that a crash of
+// the process or of the machine leaves the store as it was before the call or as after it; calls
+// of several processes wait for one another. (A write-ahead log would need its index rebuilt from
+// the whole log, or a checkpoint, whenever a call opens the file with no other connection open.)
+// The user's folder is made 0700, the machine's 0755; a user who may not write the machine's
+// folder can read it and cannot create keys there.
 class SqliteKeyStore final : public KeyStore {
 public:
-    SqliteKeyStore();  // the locations of this process's user
-    explicit SqliteKeyStore(StoreLocation (*locate)(KeyRoot));
-
     std::optional<std::vector<std::u16string>> subkeyNames(const KeyPath& key) override;
     std::optional<std::vector<StoredValue>> values(const KeyPath& key) override;
     ValueLookup value(const KeyPath& key, std::u16string_view name) override;
@@ -33,8 +32,6 @@ private:
     bool write(KeyRoot root, Work&& work);
     template <class Work>
     auto read(KeyRoot root, Work&& work) -> decltype(work(std::declval<SqliteDatabase&>()));
-
-    StoreLocation (*locate_)(KeyRoot);
 };
 
 }  // namespace qdk::registry
