@@ -152,17 +152,8 @@ HRESULT Registry::EnumerateRegKeys(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result
 
 HRESULT Registry::EnumerateRegKeyValues(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result)
 {
-    if (!KeyRoot || !KeyPath || !result) return E_POINTER;
-    *result = nullptr;
-    return frame::guarded([&] {
-        const auto key = keyPathOf(*KeyRoot, *KeyPath);
-        const auto values = key ? store_->values(*key) : std::nullopt;
-        std::vector<std::u16string> entries;
-        if (values)
-            for (const StoredValue& value : *values)
-                entries.push_back(listedName(value.name) + std::u16string(kNameTextSeparator) + textOf(value));
-        *result = frame::makeBstr(joined(entries, kItemSeparator));
-        return S_OK;
+    return valueListing(KeyRoot, KeyPath, result, [](const StoredValue& value) {
+        return listedName(value.name) + std::u16string(kNameTextSeparator) + textOf(value);
     });
 }
 
@@ -204,15 +195,21 @@ HRESULT Registry::GetRegKeyItems(KeyRoot* KeyRoot, BSTR* KeyPath, std::int16_t* 
 
 HRESULT Registry::EnumerateRegKeyItemNames(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result)
 {
+    return valueListing(KeyRoot, KeyPath, result, [](const StoredValue& value) { return listedName(value.name); });
+}
+
+template <class Entry>
+HRESULT Registry::valueListing(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result, Entry&& entry) const
+{
     if (!KeyRoot || !KeyPath || !result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
         const auto key = keyPathOf(*KeyRoot, *KeyPath);
         const auto values = key ? store_->values(*key) : std::nullopt;
-        std::vector<std::u16string> names;
+        std::vector<std::u16string> entries;
         if (values)
-            for (const StoredValue& value : *values) names.push_back(listedName(value.name));
-        *result = frame::makeBstr(joined(names, kItemSeparator));
+            for (const StoredValue& value : *values) entries.push_back(entry(value));
+        *result = frame::makeBstr(joined(entries, kItemSeparator));
         return S_OK;
     });
 }

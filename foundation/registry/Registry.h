@@ -26,6 +26,10 @@ public:
     HRESULT EnumerateRegKeyItemNames(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result) override;
 
 private:
+    // The values of the key, each made an entry by `entry`, joined by "*IS*".
+    template <class Entry>
+    HRESULT valueListing(KeyRoot* KeyRoot, BSTR* KeyPath, BSTR* result, Entry&& entry) const;
+
     std::unique_ptr<KeyStore> store_;
 };
 
