@@ -100,8 +100,9 @@ public:
                 out += c;
                 continue;
             }
-            if (take("\\") || take("\"")) {
-                out += rest_.data()[-1];
+            if (rest_.starts_with('\\') || rest_.starts_with('"')) {
+                out += rest_.front();
+                rest_.remove_prefix(1);
             } else if (take("x")) {
                 const auto byte = hexNumber(2);
                 if (!byte) return std::nullopt;
