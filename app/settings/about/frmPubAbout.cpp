@@ -84,7 +84,7 @@ frmPubAbout::frmPubAbout(PageOpener& opener, WebAddresses web, QWidget* parent)
     grid->addWidget(copyright, 3, 0, 1, 3);
     grid->addWidget(line, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    grid->setContentsMargins(px(90), px(90), px(10), px(90));
+    grid->setContentsMargins(px(90), px(90), px(90), px(90));
 
     // Esc presses it; it is never seen.
     auto* cancel = new QPushButton(QStringLiteral("cancel"), this);
