@@ -94,23 +94,29 @@ void cacheSize(const std::string& trash, const std::string& name, std::uint64_t 
 
 }  // namespace
 
-FreedesktopTrash::FreedesktopTrash(std::string homeTrash, std::vector<std::string> mountPoints, uid_t user)
+FreedesktopTrash::FreedesktopTrash(std::string homeTrash, MountPoints mountPoints, uid_t user)
     : homeTrash_(std::move(homeTrash)), mountPoints_(std::move(mountPoints)), user_(user)
 {
-    // The longest first, so that the first mount point above a path is the one it lies in.
-    std::sort(mountPoints_.begin(), mountPoints_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
 }
 
 FreedesktopTrash FreedesktopTrash::ofProcess(const UserEnvironment& environment)
 {
     const std::string data = SystemFolders(environment).specialFolder(SystemFolders::kApplicationData);
-    std::vector<std::string> mounts;
-    try {
-        mounts = trash_text::mountPoints(PosixFile("/proc/self/mountinfo", O_RDONLY).readAll(kMountInfoLimit));
-    } catch (const std::system_error&) {
-        // Without the mount table only the home trash is known.
-    }
-    return FreedesktopTrash(data.empty() ? std::string() : data + "/Trash", std::move(mounts), ::geteuid());
+    const auto mountPoints = []() -> std::vector<std::string> {
+        try {
+            return trash_text::mountPoints(PosixFile("/proc/self/mountinfo", O_RDONLY).readAll(kMountInfoLimit));
+        } catch (const std::system_error&) {
+            return {};  // without the mount table only the home trash is known
+        }
+    };
+    return FreedesktopTrash(data.empty() ? std::string() : data + "/Trash", mountPoints, ::geteuid());
+}
+
+std::vector<std::string> FreedesktopTrash::sortedMountPoints() const
+{
+    std::vector<std::string> points = mountPoints_();
+    std::sort(points.begin(), points.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return points;
 }
 
 std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::string& item, dev_t device) const
@@ -127,7 +133,7 @@ std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::s
         if (slash != std::string::npos && slash > 0 && makeFolders(homeTrash_.substr(0, slash)))
             if (auto home = usable({homeTrash_, ""})) return home;
     }
-    for (const std::string& topdir : mountPoints_) {
+    for (const std::string& topdir : sortedMountPoints()) {
         if (!isBelow(item, topdir)) continue;
         const auto top = statusOf(topdir, true);
         if (!top || top->st_dev != device) continue;
@@ -178,7 +184,6 @@ bool FreedesktopTrash::put(const std::string& path)
         try {
             const std::string original = folder->topdir.empty() ? item : item.substr(folder->topdir == "/" ? 1 : folder->topdir.size() + 1);
             info->writeAll(trash_text::trashInfo(original, std::time(nullptr)));
-            info->sync();
             info->close();
             if (::rename(item.c_str(), target.c_str()) != 0) throwSystemCallError("rename", item);
         } catch (...) {
@@ -205,7 +210,7 @@ std::vector<FreedesktopTrash::Folder> FreedesktopTrash::foldersOn(const std::str
     std::vector<Folder> candidates;
     if (!homeTrash_.empty()) candidates.push_back({homeTrash_, ""});
     const std::string uid = std::to_string(user_);
-    for (const std::string& topdir : mountPoints_) {
+    for (const std::string& topdir : sortedMountPoints()) {
         const std::string base = topdir == "/" ? "" : topdir;
         candidates.push_back({base + "/.Trash/" + uid, topdir});
         candidates.push_back({base + "/.Trash-" + uid, topdir});

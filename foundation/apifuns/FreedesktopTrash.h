@@ -3,6 +3,7 @@
 #include "Trash.h"
 #include "UserEnvironment.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@ namespace qdk::apifuns {
 // .trashinfo file with its original path; the sizes of trashed folders are kept in directorysizes.
 class FreedesktopTrash final : public Trash {
 public:
-    FreedesktopTrash(std::string homeTrash, std::vector<std::string> mountPoints, uid_t user);
-    // The trash of this process's user and the mount points it sees now.
+    // `mountPoints` lists the tops of the file systems; it is asked only when a file system other
+    // than the home trash's is concerned.
+    using MountPoints = std::function<std::vector<std::string>()>;
+    FreedesktopTrash(std::string homeTrash, MountPoints mountPoints, uid_t user);
+    // The trash of this process's user and the mount points it sees (/proc/self/mountinfo).
     static FreedesktopTrash ofProcess(const UserEnvironment& environment);
 
     bool put(const std::string& path) override;
@@ -32,13 +36,15 @@ private:
         std::string topdir;  // "" for the home trash, whose items record their absolute path
     };
 
+    // The mount points, longest first, so that the first one above a path is the one it lies in.
+    std::vector<std::string> sortedMountPoints() const;
     // The existing trash folders on the drive's file system, each once.
     std::vector<Folder> foldersOn(const std::string& drive) const;
     // The trash folder, made when missing, for an item on the file system `device`.
     std::optional<Folder> folderFor(const std::string& item, dev_t device) const;
 
     std::string homeTrash_;
-    std::vector<std::string> mountPoints_;
+    MountPoints mountPoints_;
     uid_t user_;
 };
 

@@ -27,7 +27,10 @@ using qdk::apifuns::FreedesktopTrash;
 // that nothing outside the scratch folder is touched or counted.
 class TrashTest : public ::testing::Test {
 protected:
-    FreedesktopTrash trash() const { return FreedesktopTrash(homeTrash().string(), mountPoints, geteuid()); }
+    FreedesktopTrash trash() const
+    {
+        return FreedesktopTrash(homeTrash().string(), [this] { return mountPoints; }, geteuid());
+    }
 
     bool toTrash(const fs::path& file) const { return trash().put(file.string()); }
 
