@@ -1,6 +1,7 @@
 #include "APIFuns.h"
 
 #include "BstrText.h"
+#include "DesktopOpener.h"
 #include "FreedesktopTrash.h"
 #include "Guarded.h"
 #include "KernelVersion.h"
@@ -137,9 +138,10 @@ HRESULT APIFuns::ExecFile(BSTR /*FileName*/, ShowWindowCode /*WinState*/)
     return notBuilt();
 }
 
-HRESULT APIFuns::ExecCmd(BSTR /*Command*/, ShowWindowCode /*WinState*/)
+HRESULT APIFuns::ExecCmd(BSTR Command, ShowWindowCode /*WinState*/)
 {
-    return notBuilt();
+    // The desktop's handler decides how its window shows.
+    return frame::guarded([&] { return DesktopOpener::open(frame::bytesOf(Command)) ? S_OK : E_FAIL; });
 }
 
 HRESULT APIFuns::SelectColor(std::int32_t /*WinHandle*/, std::int32_t* result)
