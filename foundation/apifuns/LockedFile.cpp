@@ -3,9 +3,11 @@
 #include "FileReplacement.h"
 #include "SystemCallError.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +38,24 @@ int openRetrying(const std::string& path, int flags, mode_t mode = 0)
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// A writer that holds the lock for long (a hung process, another program's lock) makes the write
+// fail, as any failed write does, instead of holding up the caller for good.
+constexpr auto kLockWait = std::chrono::seconds(3);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+
+void waitForLock(int descriptor, const std::string& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) throwSystemCallError("flock", path);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::system_error(EWOULDBLOCK, std::generic_category(),
+                                    "flock " + path + ": another writer kept the file locked");
+        std::this_thread::sleep_for(kLockPoll);
+    }
+}
+
 PosixFile openLocked(const std::string& path, bool& created)
 {
     // Each round that fails saw another writer replace the file, so the rounds end unless writers
@@ -55,8 +75,7 @@ PosixFile openLocked(const std::string& path, bool& created)
         const struct stat opened = file.status();
         if (!S_ISREG(opened.st_mode))
             throw std::system_error(std::make_error_code(std::errc::invalid_argument), "open " + path + ": not a regular file");
-        while (::flock(descriptor, LOCK_EX) != 0)
-            if (errno != EINTR) throwSystemCallError("flock", path);
+        waitForLock(descriptor, path);
         struct stat now {};
         if (::lstat(path.c_str(), &now) != 0) {
             if (errno == ENOENT) continue;  // removed while we waited

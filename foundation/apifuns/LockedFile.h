@@ -19,8 +19,9 @@ class LockedFile {
 public:
     // Opens the file at `path` (a symbolic link is followed to the file it names, which is then the
     // one replaced), creating it empty with mode 0600 when it is missing (its folder must exist),
-    // and waits for the lock. Throws std::system_error naming the failing call; a file that is not
-    // a regular file, or larger than `sizeLimit`, is refused.
+    // and waits for the lock, a few seconds at most. Throws std::system_error naming the failing
+    // call; a file that is not a regular file, or larger than `sizeLimit`, is refused, and so is a
+    // lock that another writer keeps.
     LockedFile(const std::string& path, std::size_t sizeLimit);
     // Releases the lock. A file this object created and did not replace is removed again, so that a
     // write that failed leaves no empty file behind.

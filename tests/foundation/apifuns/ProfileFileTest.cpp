@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,3 +169,19 @@ TEST(ProfileFile, WriteIniHandsBackEachTextAsItWasWritten)
 }
 
 }  // namespace
+
+TEST(ProfileFileLock, AWriteGivesUpOnALockAnotherWriterKeeps)
+{
+    ScratchDir dir;
+    const fs::path file = dir.write("held.ini", "[s]\r\nk=old\r\n");
+    // Another writer that holds the lock and does not let go.
+    const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const IniCalls calls;
+    calls.write(file.string(), "s", "k", "new");
+    EXPECT_EQ(ScratchDir::read(file), "[s]\r\nk=old\r\n");
+    ::close(held);
+    calls.write(file.string(), "s", "k", "new");
+    EXPECT_EQ(ScratchDir::read(file), "[s]\r\nk=new\r\n");
+}
