@@ -16,6 +16,8 @@ namespace {
 // How long a move-from waits for its move-to once no more events come. The kernel queues both
 // halves of a rename at once, so this is only ever waited for a move out of the tree.
 constexpr auto kPartnerWait = std::chrono::milliseconds(10);
+constexpr std::size_t kManyEvents = 1000;
+constexpr auto kGathering = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -100,6 +102,10 @@ void InotifySource::read()
             std::unique_lock lock(mutex_);
             events_.insert(events_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
             work_.notify_one();
+            // A read that found few events is followed by a pause, so that the next one finds many:
+            // under a burst both threads wake some hundred times a second instead of once or twice
+            // per event, and the kernel's queue holds what comes meanwhile many times over.
+            if (events.size() < kManyEvents) room_.wait_for(lock, kGathering, [&] { return stopping_.load(); });
             // Full: the kernel's queue takes the load meanwhile.
             room_.wait(lock, [&] { return stopping_ || events_.size() < queuedEventsLimit_; });
         }
