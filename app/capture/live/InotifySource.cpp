@@ -4,10 +4,13 @@
 #include "PosixFolderLister.h"
 #include "RecursiveWatcher.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <system_error>
 #include <utility>
+
+#include <sys/inotify.h>
 
 namespace orv::capture::live {
 
@@ -17,7 +20,14 @@ namespace {
 // halves of a rename at once, so this is only ever waited for a move out of the tree.
 constexpr auto kPartnerWait = std::chrono::milliseconds(10);
 constexpr std::size_t kManyEvents = 1000;
-constexpr auto kGathering = std::chrono::milliseconds(2);
+constexpr auto kGathering = std::chrono::microseconds(250);
+
+bool bringsFolders(const std::vector<InotifyEvent>& events)
+{
+    return std::any_of(events.begin(), events.end(), [](const InotifyEvent& event) {
+        return (event.mask & IN_ISDIR) && (event.mask & (IN_CREATE | IN_MOVED_TO));
+    });
+}
 
 }  // namespace
 
@@ -104,8 +114,11 @@ void InotifySource::read()
             work_.notify_one();
             // A read that found few events is followed by a pause, so that the next one finds many:
             // under a burst both threads wake some hundred times a second instead of once or twice
-            // per event, and the kernel's queue holds what comes meanwhile many times over.
-            if (events.size() < kManyEvents) room_.wait_for(lock, kGathering, [&] { return stopping_.load(); });
+            // per event, and the kernel's queue holds what comes meanwhile many times over. Not
+            // after a new folder, whose watch is wanted at once: what is made and undone in it before
+            // that watch exists goes unseen.
+            if (events.size() < kManyEvents && !bringsFolders(events))
+                room_.wait_for(lock, kGathering, [&] { return stopping_.load(); });
             // Full: the kernel's queue takes the load meanwhile.
             room_.wait(lock, [&] { return stopping_ || events_.size() < queuedEventsLimit_; });
         }
