@@ -1,6 +1,7 @@
 #include "TrashText.h"
 
 #include "PercentEncoding.h"
+#include "WholeNumber.h"
 
 #include <charconv>
 #include <limits>
@@ -8,15 +9,6 @@
 namespace qdk::apifuns::trash_text {
 
 namespace {
-
-template <class T>
-std::optional<T> numberOf(std::string_view text)
-{
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::vector<std::string_view> fields(std::string_view line)
 {
@@ -63,8 +55,8 @@ std::vector<DirectorySize> parseDirectorySizes(std::string_view text)
     forEachLine(text, [&](std::string_view line) {
         const auto parts = fields(line);
         if (parts.size() != 3) return;
-        const auto bytes = numberOf<std::uint64_t>(parts[0]);
-        const auto infoTime = numberOf<std::int64_t>(parts[1]);
+        const auto bytes = orv::text::wholeNumber<std::uint64_t>(parts[0]);
+        const auto infoTime = orv::text::wholeNumber<std::int64_t>(parts[1]);
         auto name = percentDecoded(parts[2]);
         if (bytes && infoTime && name) entries.push_back({*bytes, *infoTime, std::move(*name)});
     });

@@ -1,6 +1,7 @@
 #include "MountInfoParser.h"
 
-#include <charconv>
+#include "WholeNumber.h"
+
 #include <optional>
 
 namespace orv::capture::live {
@@ -22,14 +23,6 @@ std::string_view nextField(std::string_view& line)
     return field;
 }
 
-template <class Number>
-std::optional<Number> number(std::string_view text)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
 
@@ -52,13 +45,13 @@ std::string unescape(std::string_view text)
 std::optional<MountEntry> parseLine(std::string_view line)
 {
     MountEntry entry;
-    const auto id = number<int>(nextField(line));
-    const auto parent = number<int>(nextField(line));
+    const auto id = text::wholeNumber<int>(nextField(line));
+    const auto parent = text::wholeNumber<int>(nextField(line));
     const auto device = nextField(line);
     const auto colon = device.find(':');
     if (!id || !parent || colon == std::string_view::npos) return std::nullopt;
-    const auto major = number<unsigned>(device.substr(0, colon));
-    const auto minor = number<unsigned>(device.substr(colon + 1));
+    const auto major = text::wholeNumber<unsigned>(device.substr(0, colon));
+    const auto minor = text::wholeNumber<unsigned>(device.substr(colon + 1));
     if (!major || !minor) return std::nullopt;
     const auto root = nextField(line);
     const auto mountPoint = nextField(line);
