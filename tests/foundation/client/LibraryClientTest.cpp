@@ -319,6 +319,11 @@ TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
     EXPECT_EQ(callByName(base64, u"DecodeToFile", {input, nameRef}, &none), static_cast<HRESULT>(0x800403E8u));
     EXPECT_EQ(orv::test::takeErrorInfo(),
               (orv::test::TakenErrorInfo{static_cast<HRESULT>(0x800403E8u), u"Base64.DecodeToFile", u"File already exists."}));
+    // EncodeFile by name, the file's bytes as they are.
+    VARIANT fileEncoded;
+    ASSERT_EQ(callByName(base64, u"EncodeFile", {nameRef}, &fileEncoded), S_OK);
+    EXPECT_EQ(textOf(fileEncoded.bstrVal), u"b2xk");
+    VariantClear(&fileEncoded);
     SysFreeString(name);
     VariantClear(&encoded);
     VariantClear(&decoded);
