@@ -66,11 +66,13 @@ protected:
         delete scratch;
     }
 
-    // Runs one check against host, with message boxes answered by `answers`.
-    void check(const QString& host, bool manual, std::deque<MessageAnswer> answers = {})
+    // Runs one check against host, with message boxes answered by `answers`. The time-out is
+    // generous for the answers that must come, and short where none will.
+    void check(const QString& host, bool manual, std::deque<MessageAnswer> answers = {},
+               std::chrono::milliseconds timeout = std::chrono::seconds(20))
     {
         boxes.answers = std::move(answers);
-        HttpsVersionFetcher fetcher({certificates->authority}, std::chrono::milliseconds(500));
+        HttpsVersionFetcher fetcher({certificates->authority}, timeout);
         VersionCheck versionCheck(fetcher, boxes, opener, WebAddresses(host), QStringLiteral("2.0"),
                                   {[this](bool checking) { shown.push_back(checking); }, [this] { ++exits; }});
         bool done = false;
@@ -171,7 +173,7 @@ TEST_F(VersionCheckOverHttps, FailedFetchesAreTheConnectionWarning)
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
         boxes.shown.clear();
-        check(each.host, true);
+        check(each.host, true, {}, std::chrono::milliseconds(1000));
         EXPECT_EQ(texts(), std::vector{kCannotConnect});
     }
     EXPECT_EQ(wrongName.requests(), 0);
