@@ -133,9 +133,14 @@ HRESULT APIFuns::GetFileIcon(BSTR /*FileName*/, std::int32_t /*SmallPicDC*/, std
     return notBuilt();
 }
 
-HRESULT APIFuns::ExecFile(BSTR /*FileName*/, ShowWindowCode /*WinState*/)
+HRESULT APIFuns::ExecFile(BSTR FileName, ShowWindowCode /*WinState*/)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        // A missing file is offered to nothing.
+        const std::string file = frame::bytesOf(FileName);
+        if (file.empty() || ::access(file.c_str(), F_OK) != 0) return S_OK;
+        return DesktopOpener::open(file) ? S_OK : E_FAIL;
+    });
 }
 
 HRESULT APIFuns::ExecCmd(BSTR Command, ShowWindowCode /*WinState*/)

@@ -64,6 +64,24 @@ TEST(ExecCmd, HandsTheExactItemToTheDesktopAndDoesNotWaitForIt)
     EXPECT_TRUE(waitForFile(scratch / "bin/xdg-open.ended"));
 }
 
+TEST(ExecFile, OpensAFileThatIsThereAndNothingForOneThatIsNot)
+{
+    orv::test::ScratchDir scratch;
+    fs::create_directory(scratch / "bin");
+    const fs::path opener = scratch.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.args\"\n");
+    ASSERT_EQ(::chmod(opener.c_str(), 0755), 0);
+    const PathFor path(PathFor::before((scratch / "bin").string()));
+    const fs::path document = scratch.write("notes and drafts.odt", "");
+
+    orv::test::IniCalls calls;
+    EXPECT_EQ(calls.api()->ExecFile(orv::test::IniCalls::text((scratch / "missing.odt").string()).get(), vbNormalFocus), S_OK);
+    EXPECT_EQ(calls.api()->ExecFile(orv::test::IniCalls::text(document.string()).get(), vbNormalFocus), S_OK);
+    ASSERT_TRUE(waitForFile(scratch / "bin/xdg-open.args"));
+    // Only the file that is there; the stand-in notes a line per opening.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(orv::test::ScratchDir::read(scratch / "bin/xdg-open.args"), document.string() + "\n");
+}
+
 TEST(ExecCmd, FailsWhenNoOpenerCanBeStarted)
 {
     orv::test::ScratchDir scratch;
