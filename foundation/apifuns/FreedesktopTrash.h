@@ -12,7 +12,7 @@
 
 namespace qdk::apifuns {
 
-// The trash of the freedesktop.org Trash specification, shared with the desktop's file managers:
+// The trash the desktop's file managers share, laid out as freedesktop.org describes it:
 // the home trash ($XDG_DATA_HOME/Trash) for files on its file system, and for files on another
 // one the trash at the top of that file system, $topdir/.Trash/$uid when the administrator made
 // .Trash (a sticky folder, not a link), else $topdir/.Trash-$uid. Each trashed item has a
