@@ -346,10 +346,20 @@ bool RecursiveWatcher::listInto(const std::string& path)
     }
 }
 
-void RecursiveWatcher::indexListing()
+template <class OnVanished, class OnKept>
+void RecursiveWatcher::compareWithListing(Folder& folder, OnVanished&& onVanished, OnKept&& onKept)
 {
     onDisk_.clear();
     for (const auto& entry : listing_) onDisk_.emplace(entry.name, &entry);
+    for (auto& [name, entry] : folder.entries) {
+        const auto found = onDisk_.find(name);
+        if (found == onDisk_.end() || !sameItem(entry, *found->second)) {
+            onVanished(name, entry);
+            continue;
+        }
+        entry.inode = found->second->inode;
+        if (entry.node) onKept(*entry.node);
+    }
 }
 
 void RecursiveWatcher::listFolder(Folder& folder, bool tell, std::vector<Folder*>& pending)
@@ -360,17 +370,10 @@ void RecursiveWatcher::listFolder(Folder& folder, bool tell, std::vector<Folder*
     folder.toldGone.clear();
     if (!folder.entries.empty()) {
         // Known already (a folder moved here unseen, a root joining this tree): compare.
-        indexListing();
         std::vector<std::pair<std::string, bool>> vanished;
-        for (auto& [name, entry] : folder.entries) {
-            const auto found = onDisk_.find(name);
-            if (found == onDisk_.end() || !sameItem(entry, *found->second)) {
-                vanished.emplace_back(name, entry.isFolder);
-                continue;
-            }
-            entry.inode = found->second->inode;
-            if (entry.node) pending.push_back(entry.node.get());
-        }
+        compareWithListing(
+            folder, [&](const std::string& name, const Entry& entry) { vanished.emplace_back(name, entry.isFolder); },
+            [&](Folder& node) { pending.push_back(&node); });
         for (const auto& [name, isFolder] : vanished) {
             post(deleteCode(isFolder), WatchedTree::joinPath(path, name));
             folder.toldGone.insert(name);
@@ -433,17 +436,14 @@ void RecursiveWatcher::repairOverflow()
             Folder& folder = *at.known;
             folder.listingTold = true;
             folder.toldGone.clear();
-            indexListing();
-            for (auto& [name, entry] : folder.entries) {
-                const auto found = onDisk_.find(name);
-                if (found == onDisk_.end() || !sameItem(entry, *found->second)) {
+            compareWithListing(
+                folder,
+                [&](const std::string& name, const Entry& entry) {
                     vanished.push_back({&folder, name, entry.isFolder, entry.inode, entry.node.get()});
-                    continue;
-                }
-                entry.inode = found->second->inode;
-                if (entry.node)
-                    toList.push_back({entry.node.get(), kNone, WatchedTree::joinPath(at.path, name), folder.fileSystem});
-            }
+                },
+                [&](Folder& node) {
+                    toList.push_back({&node, kNone, WatchedTree::joinPath(at.path, node.name), folder.fileSystem});
+                });
         }
         for (const auto& entry : listing_) {
             if (at.known)

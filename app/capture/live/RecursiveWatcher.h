@@ -78,8 +78,11 @@ private:
     void watchBelow(Folder& start, bool tell);
     void listFolder(Folder& folder, bool tell, std::vector<Folder*>& pending);
     bool listInto(const std::string& path);
-    // Maps listing_ by name.
-    void indexListing();
+    // Compares a known folder with listing_: each entry gone, or replaced by another item, goes to
+    // onVanished(name, entry); each one still there learns its inode, and a watched one goes to
+    // onKept(node). The folder's entries are not changed otherwise.
+    template <class OnVanished, class OnKept>
+    void compareWithListing(Folder& folder, OnVanished&& onVanished, OnKept&& onKept);
     // The watched node of parent's folder entry, or null when it cannot be watched, is on another
     // file system, or was watched already (found again by another path); a folder that was
     // watched elsewhere in the tree moved here unseen and is moved along, and a root found inside
