@@ -73,8 +73,9 @@ QString ConfigurationFile::whyNotWritable() const
 {
     const std::string file = text::encodeText(path_.toStdU16String());
     const auto reason = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
-    // Opened for writing without changing it: what the open says is the reason.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    // Opened for writing without changing it: what the open says is the reason. O_NONBLOCK: a FIFO
+    // in the file's place must not hold the window.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return reason(errno);
     ::close(fd);
     const std::string folder = file.substr(0, file.rfind('/') + 1);
