@@ -1,7 +1,9 @@
 #include "LiveSources.h"
 
+#include "GioNetworkMountMonitor.h"
 #include "InotifySource.h"
 #include "MountTableSource.h"
+#include "NetworkMountSource.h"
 #include "SystemMountFacts.h"
 
 namespace orv::capture::live {
@@ -15,6 +17,7 @@ std::vector<std::unique_ptr<NotificationSource>> makeLiveSources(const LiveCaptu
     std::vector<std::unique_ptr<NotificationSource>> sources;
     sources.push_back(std::move(folders));
     sources.push_back(std::move(mounts));
+    sources.push_back(std::make_unique<NetworkMountSource>(poster, std::make_unique<qdk::netmounts::GioNetworkMountMonitor>()));
     return sources;
 }
 

@@ -24,7 +24,6 @@ public:
     MountKind classify(const MountEntry& entry, bool removableDevice) const;
 
 private:
-    static bool isNetwork(const MountEntry& entry);
     bool isBelowMediaFolder(const std::string& mountPoint) const;
 
     std::vector<std::string> mediaFolders_;

@@ -1,6 +1,7 @@
 #include "MountClassifier.h"
 #include "MountInfoParser.h"
 #include "MountTableSource.h"
+#include "NetworkMountSource.h"
 #include "ShellEventTable.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,47 @@ TEST(MountTableSource, ChangedTablesGiveMediaAndDriveRecords)
                            }));
     EXPECT_EQ(roots.calls, (std::vector<std::string>{"+/mnt/My Photos", "+/media/me/stick", "-/mnt/My Photos",
                                                      "-/media/me/stick"}));
+}
+
+class FakeNetworkMountMonitor final : public qdk::netmounts::NetworkMountMonitor {
+public:
+    std::vector<qdk::netmounts::NetworkMount> present;
+    Listener listener;
+    std::vector<qdk::netmounts::NetworkMount> start(Listener told) override
+    {
+        listener = std::move(told);
+        return present;
+    }
+    void stop() override { listener = nullptr; }
+};
+
+TEST(NetworkMountSource, LocationsMountedAndUnmountedGiveDriveRecords)
+{
+    RecordingPoster poster;
+    auto monitor = std::make_unique<FakeNetworkMountMonitor>();
+    auto& fake = *monitor;
+    const qdk::netmounts::NetworkMount nas{"smb://nas/music/", "music on nas", "/run/user/1000/gvfs/smb-share:server=nas,share=music"};
+    const qdk::netmounts::NetworkMount host{"sftp://me@host/", "me on host", "sftp://me@host/"};
+    fake.present = {nas};
+    NetworkMountSource source(poster, std::move(monitor));
+    source.start();
+
+    fake.listener(host, true);
+    fake.listener(nas, true);  // there already when the source started
+    auto renamed = host;
+    renamed.name = "host";
+    fake.listener(renamed, false);
+    fake.listener(renamed, false);
+    fake.listener(nas, false);
+    source.stop();
+    EXPECT_FALSE(fake.listener);
+
+    const auto code = [](std::uint32_t value) { return std::to_string(value) + " "; };
+    EXPECT_EQ(poster.seen, (std::vector<std::string>{
+                               code(kDriveAddedEvent) + "sftp://me@host/|me on host",
+                               code(kDriveRemovedEvent) + "sftp://me@host/|me on host",
+                               code(kDriveRemovedEvent) + "/run/user/1000/gvfs/smb-share:server=nas,share=music/|music on nas",
+                           }));
 }
 
 }  // namespace
