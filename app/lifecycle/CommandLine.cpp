@@ -21,7 +21,8 @@ CommandLineOutcome mistake(const QString& text)
 CommandLineOutcome CommandLineOutcome::parse(const QStringList& arguments, const QString& homeFolder)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Keeps a journal of what happens to your files."));
+    parser.setApplicationDescription(
+        QStringLiteral("Keeps a journal of what happens to your files.\n`orv log --help` tells how to print it."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     const QCommandLineOption watch(QStringLiteral("watch"),

@@ -1,5 +1,7 @@
 // orv: Orvane's program.
 #include "CommandLine.h"
+#include "LogCommand.h"
+#include "LogPaths.h"
 #include "MessageBoxes.h"
 #include "Orvane.h"
 #include "ProgramVersion.h"
@@ -13,9 +15,23 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
+    // `orv log` reads the journal for a terminal or a script: no application object, so no display.
+    if (argc > 1 && std::string(argv[1]) == "log") {
+        try {
+            const orv::capture::SystemClock clock;
+            return orv::journal::LogCommand::run(std::vector<std::string>(argv + 2, argv + argc), clock,
+                                                 orv::capture::LogPaths::defaultLogsFolder(), stdout, stderr);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "orv log: %s\n", error.what());
+            return orv::journal::LogCommand::Failed;
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orv"));
     QApplication::setApplicationDisplayName(orv::lifecycle::kProgramName);

@@ -1,0 +1,89 @@
+#include "LogQuery.h"
+
+#include "DayRange.h"
+#include "LineSplitter.h"
+#include "LogLineFields.h"
+#include "LogPaths.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace orv::journal {
+
+namespace {
+
+constexpr std::size_t kReadBytes = std::size_t(1) << 20;
+// Output goes on in pieces of about this size.
+constexpr std::size_t kOutputBytes = std::size_t(1) << 16;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+LogQuery::Outcome LogQuery::run(const capture::LocalDate& from, const capture::LocalDate& to, const Output& output) const
+{
+    Outcome outcome;
+    std::string text;
+    text.reserve(kOutputBytes * 2);
+    writer_.appendHeader(text);
+    for (capture::LocalDate day = from; !DayRange::before(to, day); day = DayRange::next(day))
+        if (!readDay(capture::LogPaths::dailyFile(logsFolder_, day), text, outcome, output)) return outcome;
+    if (!text.empty() && !output(text)) outcome.outputFailed = true;
+    return outcome;
+}
+
+bool LogQuery::readDay(const std::filesystem::path& file, std::string& text, Outcome& outcome,
+                       const Output& output) const
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    // Anything but a regular file (a FIFO in its place) is refused rather than opened to block.
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        outcome.unreadable.push_back(file.string() + ": " + (error ? error.message() : "not a regular file"));
+        return true;
+    }
+    const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rbe"));
+    if (!stream) {
+        outcome.unreadable.push_back(file.string() + ": " + std::strerror(errno));
+        return true;
+    }
+
+    bool written = true;
+    std::array<std::string, LogLineFields::kFieldCount> unescaping;
+    std::string lowering;
+    const capture::LineSplitter::OnLine onLine = [&](std::string_view line, std::uint64_t) {
+        if (!written) return;
+        const auto fields = LogLineFields::split(line);
+        if (!fields) return;
+        RecordWriter::Fields values;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = fields->unescaped(static_cast<LogLineFields::Field>(i), unescaping[i]);
+        if (!filter_.matches(values[0], values[1], values[2], values[3], values[4], lowering)) return;
+        ++outcome.matched;
+        writer_.appendRecord(text, fields->time, values);
+        if (text.size() < kOutputBytes) return;
+        written = output(text);
+        text.clear();
+    };
+
+    capture::LineSplitter splitter;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBytes);
+    for (;;) {
+        const std::size_t got = std::fread(buffer.get(), 1, kReadBytes, stream.get());
+        if (got > 0) splitter.feed(std::string_view(buffer.get(), got), onLine);
+        if (got < kReadBytes) break;
+    }
+    if (std::ferror(stream.get())) outcome.unreadable.push_back(file.string() + ": " + std::strerror(errno));
+    else splitter.finish(onLine);
+    if (!written) outcome.outputFailed = true;
+    return written;
+}
+
+}  // namespace orv::journal
