@@ -17,11 +17,15 @@
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
+#include "WindowHelpers.h"
 
 #include <qdk_orv/com_ptr.h>
 
+#include <qdk_orv/window_messages.h>
+
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -93,9 +97,12 @@ HRESULT APIFuns::GetWindowsVersion(std::int32_t* result)
     });
 }
 
-HRESULT APIFuns::AcceptDragFiles(std::int32_t /*CtrHandle*/, std::int32_t /*Accept*/)
+HRESULT APIFuns::AcceptDragFiles(std::int32_t CtrHandle, std::int32_t Accept)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::acceptDroppedFiles(CtrHandle, Accept != 0);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::MapNetDrive(std::int32_t /*WinHandle*/, std::int32_t /*Action*/)
@@ -108,14 +115,33 @@ HRESULT APIFuns::DisconnectNetDrive(std::int32_t /*WinHandle*/, std::int32_t /*A
     return notBuilt();
 }
 
-HRESULT APIFuns::SendMsg(std::int32_t /*Handle*/, std::int32_t /*msg*/, std::int32_t /*ParamA*/, VARIANT /*ParamB*/)
+namespace {
+
+// ParamB as the message's second parameter; nothing when it is no 32-bit number.
+std::optional<widgets::WindowMessage> messageOf(std::int32_t msg, std::int32_t ParamA, const VARIANT& ParamB)
 {
-    return notBuilt();
+    VARIANT number;
+    VariantInit(&number);
+    if (FAILED(VariantChangeType(&number, &ParamB, 0, VT_I4))) return std::nullopt;
+    return widgets::WindowMessage{msg, ParamA, number.lVal};
 }
 
-HRESULT APIFuns::PostMsg(std::int32_t /*Handle*/, std::int32_t /*msg*/, std::int32_t /*ParamA*/, VARIANT /*ParamB*/)
+}  // namespace
+
+HRESULT APIFuns::SendMsg(std::int32_t Handle, std::int32_t msg, std::int32_t ParamA, VARIANT ParamB)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        if (const auto message = messageOf(msg, ParamA, ParamB)) widgets::sendMessage(Handle, *message);
+        return S_OK;
+    });
+}
+
+HRESULT APIFuns::PostMsg(std::int32_t Handle, std::int32_t msg, std::int32_t ParamA, VARIANT ParamB)
+{
+    return frame::guarded([&] {
+        if (const auto message = messageOf(msg, ParamA, ParamB)) widgets::postMessage(Handle, *message);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::GetFilesOpenName(std::int32_t /*WinHandle*/, BSTR /*Title*/, BSTR /*Filter*/, BSTR* /*DefDir*/, VARIANT_BOOL* /*MultiSel*/, SAFEARRAY** result)
@@ -154,9 +180,16 @@ HRESULT APIFuns::SelectColor(std::int32_t /*WinHandle*/, std::int32_t* result)
     return notBuilt(result);
 }
 
-HRESULT APIFuns::TxtOperate(std::int32_t /*TxtHandle*/, BSTR* /*Action*/)
+HRESULT APIFuns::TxtOperate(std::int32_t TxtHandle, BSTR* Action)
 {
-    return notBuilt();
+    if (!Action) return E_POINTER;
+    return frame::guarded([&] {
+        std::u16string_view word = frame::viewOf(*Action);
+        while (!word.empty() && word.front() == u' ') word.remove_prefix(1);
+        while (!word.empty() && word.back() == u' ') word.remove_suffix(1);
+        if (const auto message = widgets::editCommand(word)) widgets::sendMessage(TxtHandle, *message);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::ReadIni(BSTR FileName, BSTR Segment, BSTR KeyName, BSTR* result)
@@ -170,9 +203,12 @@ HRESULT APIFuns::ReadIni(BSTR FileName, BSTR Segment, BSTR KeyName, BSTR* result
     });
 }
 
-HRESULT APIFuns::AddHScrollToListBox(std::int32_t /*Handle*/, std::int32_t /*Width*/)
+HRESULT APIFuns::AddHScrollToListBox(std::int32_t Handle, std::int32_t Width)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::sendMessage(Handle, {LB_SETHORIZONTALEXTENT, Width, 0});
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::WriteIni(BSTR* FileName, BSTR* Segment, BSTR* KeyName, BSTR* KeyValue)
@@ -196,19 +232,32 @@ HRESULT APIFuns::WriteIni(BSTR* FileName, BSTR* Segment, BSTR* KeyName, BSTR* Ke
     });
 }
 
-HRESULT APIFuns::SetRadioMenu(std::int32_t /*MenuHandle*/, std::int32_t /*Pos*/)
+HRESULT APIFuns::SetRadioMenu(std::int32_t MenuHandle, std::int32_t Pos)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::markRadioEntry(MenuHandle, Pos);
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::GetMenuHandle(std::int32_t /*WinHandle*/, std::int32_t* result)
+HRESULT APIFuns::GetMenuHandle(std::int32_t WinHandle, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = 0;
+    return frame::guarded([&] {
+        *result = widgets::menuBarOf(WinHandle);
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::GetSubMenuHandle(std::int32_t /*MenuHandle*/, std::int32_t* /*Pos*/, std::int32_t* result)
+HRESULT APIFuns::GetSubMenuHandle(std::int32_t MenuHandle, std::int32_t* Pos, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = 0;
+    return frame::guarded([&] {
+        if (Pos) *result = widgets::subMenuOf(MenuHandle, *Pos);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::GetSysPath(BSTR Class, BSTR* result)
@@ -221,9 +270,14 @@ HRESULT APIFuns::GetSysPath(BSTR Class, BSTR* result)
     });
 }
 
-HRESULT APIFuns::FindWindowTitle(BSTR /*Title*/, std::int32_t* result)
+HRESULT APIFuns::FindWindowTitle(BSTR Title, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = 0;
+    return frame::guarded([&] {
+        *result = widgets::windowTitled(frame::viewOf(Title));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::ChooseFolder(std::int32_t /*WinHandle*/, BSTR /*Prompt*/, BSTR* result)
@@ -231,9 +285,15 @@ HRESULT APIFuns::ChooseFolder(std::int32_t /*WinHandle*/, BSTR /*Prompt*/, BSTR*
     return notBuilt(result);
 }
 
-HRESULT APIFuns::DropFiles(std::int32_t /*hDrop*/, BSTR* result)
+HRESULT APIFuns::DropFiles(std::int32_t hDrop, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        // The whole path, however long; "" for a handle that names no drop.
+        *result = frame::makeBstr(widgets::takeDroppedFile(hDrop));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::Wait(std::int32_t Milliseconds)
@@ -295,9 +355,12 @@ HRESULT APIFuns::DelUntilReboot(BSTR FileName)
     });
 }
 
-HRESULT APIFuns::SetTreeViewBgColor(std::int32_t /*TvHandle*/, std::int32_t /*BgColor*/)
+HRESULT APIFuns::SetTreeViewBgColor(std::int32_t TvHandle, std::int32_t BgColor)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::sendMessage(TvHandle, {TVM_SETBKCOLOR, 0, BgColor});
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::EmptyRecycleBin(std::int32_t /*WinHandle*/, BSTR Drive)
@@ -309,9 +372,14 @@ HRESULT APIFuns::EmptyRecycleBin(std::int32_t /*WinHandle*/, BSTR Drive)
     });
 }
 
-HRESULT APIFuns::SetLVHeaderColor(std::int32_t /*Handle*/, VARIANT_BOOL /*SetUnset*/, std::int32_t /*BgColor*/, std::int32_t /*ForeColor*/)
+HRESULT APIFuns::SetLVHeaderColor(std::int32_t Handle, VARIANT_BOOL SetUnset, std::int32_t BgColor, std::int32_t ForeColor)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        // One header is coloured at a time: another list's, or the same list again, takes its place.
+        if (SetUnset) widgets::colorListHeader(Handle, BgColor, ForeColor);
+        else widgets::uncolorListHeader();
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::DelToRecycled(BSTR FileName)
