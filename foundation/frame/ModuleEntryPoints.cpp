@@ -1,27 +1,14 @@
-// The four entry points of libqdk_orv.so, the only symbols it exports.
+// The four entry points of libqdk_orv.so. Beside them it exports only its string resources
+// (genfuns/CodePageCatalogue.cpp).
 #include "ClassTable.h"
+#include "ModulePath.h"
 #include "ModuleState.h"
 
 #include <qdk_orv/qdk_orv.h>
 
-#include <climits>
-#include <cstdlib>
-
-#include <dlfcn.h>
+#include <string>
 
 #define QDK_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// The absolute path of this module, as the loader found it.
-bool ownPath(char (&path)[PATH_MAX])
-{
-    Dl_info info;
-    if (!dladdr(reinterpret_cast<void*>(&DllRegisterServer), &info) || !info.dli_fname) return false;
-    return realpath(info.dli_fname, path) != nullptr;
-}
-
-}  // namespace
 
 QDK_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
@@ -39,10 +26,10 @@ QDK_EXPORT HRESULT DllCanUnloadNow()
 
 QDK_EXPORT HRESULT DllRegisterServer()
 {
-    char path[PATH_MAX];
-    if (!ownPath(path)) return SELFREG_E_CLASS;
+    const std::string path = qdk::frame::ownModulePath();
+    if (path.empty()) return SELFREG_E_CLASS;
     for (const auto& entry : qdk::frame::classTable()) {
-        const QdkClassRecord record{entry.name, path, "Apartment", entry.interfaceId, LIBID_QDK_ORV, "2.0"};
+        const QdkClassRecord record{entry.name, path.c_str(), "Apartment", entry.interfaceId, LIBID_QDK_ORV, "2.0"};
         if (FAILED(QdkRegisterClass(entry.clsid, &record))) return SELFREG_E_CLASS;
     }
     return S_OK;

@@ -1,9 +1,23 @@
 #include "GenFuns.h"
 
+#include "APIFuns.h"
+#include "BstrText.h"
+#include "CharsetList.h"
+#include "EnglishCalendarNames.h"
+#include "FileCount.h"
 #include "Guarded.h"
+#include "HtmlColor.h"
 #include "ListColumnFitter.h"
+#include "ModulePath.h"
 #include "NotBuilt.h"
+#include "PendingEvents.h"
+#include "ProcessEnvironment.h"
+#include "Registry.h"
+#include "ShortcutTarget.h"
+#include "SystemTempFolder.h"
 #include "VariantMembership.h"
+
+#include <qdk_orv/com_ptr.h>
 
 namespace qdk::genfuns {
 
@@ -36,12 +50,25 @@ GenFuns::GenFuns() : DispatchObject(IID__GenFuns, dispatchTable()) {}
 
 HRESULT GenFuns::GetCharsetList(BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        // The library's own classes, for this call only, as a client of the registry and the modules.
+        const auto keys = ComPtr<_Registry>::adopt(new registry::Registry());
+        const auto modules = ComPtr<_APIFuns>::adopt(new apifuns::APIFuns());
+        *result = frame::makeBstr(charsetList(*keys.get(), *modules.get(), frame::ownModulePath()));
+        return S_OK;
+    });
 }
 
-HRESULT GenFuns::LongToHTMLColor(std::int32_t /*Color*/, BSTR* result)
+HRESULT GenFuns::LongToHTMLColor(std::int32_t Color, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(htmlColor(Color));
+        return S_OK;
+    });
 }
 
 HRESULT GenFuns::SetMenuCaption(IDispatch** /*Target*/, BSTR /*MenusFile*/)
@@ -72,29 +99,55 @@ HRESULT GenFuns::AdjListColWid(IDispatch** Target)
     });
 }
 
-HRESULT GenFuns::GetFilesQty(BSTR /*Path*/, std::int32_t* result)
+HRESULT GenFuns::GetFilesQty(BSTR Path, std::int32_t* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = -1;
+    return frame::guarded([&] {
+        const std::string path = frame::bytesOf(Path);
+        if (path.find_first_not_of(' ') != std::string::npos) *result = countFiles(path, letPendingEventsRun);
+        return S_OK;
+    });
 }
 
-HRESULT GenFuns::CheckShortcut(BSTR /*Shortcut*/, VARIANT_BOOL* result)
+HRESULT GenFuns::CheckShortcut(BSTR Shortcut, VARIANT_BOOL* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = VARIANT_FALSE;
+    return frame::guarded([&] {
+        if (shortcutTargetExists(frame::bytesOf(Shortcut), apifuns::ProcessEnvironment())) *result = VARIANT_TRUE;
+        return S_OK;
+    });
 }
 
 HRESULT GenFuns::GetSysTempPath(BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::bstrOfBytes(systemTempFolder());
+        return S_OK;
+    });
 }
 
-HRESULT GenFuns::GetEnglishWeekday(std::int16_t /*WeekSN*/, BSTR* result)
+HRESULT GenFuns::GetEnglishWeekday(std::int16_t WeekSN, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(englishWeekday(WeekSN));
+        return S_OK;
+    });
 }
 
-HRESULT GenFuns::GetEnglishShortMonth(std::int16_t /*MonthSN*/, BSTR* result)
+HRESULT GenFuns::GetEnglishShortMonth(std::int16_t MonthSN, BSTR* result)
 {
-    return notBuilt(result);
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return frame::guarded([&] {
+        *result = frame::makeBstr(englishShortMonth(MonthSN));
+        return S_OK;
+    });
 }
 
 }  // namespace qdk::genfuns

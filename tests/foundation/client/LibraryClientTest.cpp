@@ -43,6 +43,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dataFolder = pattern;
         setenv("XDG_DATA_HOME", dataFolder.c_str(), 1);
+        setenv("QDK_REGISTRY_MACHINE_DIR", (dataFolder + "/machine").c_str(), 1);
         module = dlopen(QDK_ORV_MODULE, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module, nullptr) << dlerror();
         ASSERT_EQ(entryPoint<DllRegisterServerFunction>(module, "DllRegisterServer")(), S_OK);
@@ -280,15 +281,89 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
     gen->Release();
 }
 
-TEST_F(LibraryClientTest, MethodsNotYetThereSayNotImplemented)
+VARIANT i2Arg(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
+VARIANT i4Arg(std::int32_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = n; return v; }
+
+// What a GenFuns method gave, early or late bound, as one comparable text.
+std::u16string shown(const VARIANT& v)
+{
+    switch (v.vt) {
+    case VT_BSTR: return textOf(v.bstrVal);
+    case VT_BOOL: return v.boolVal ? u"true" : u"false";
+    case VT_I4: {
+        const std::string digits = std::to_string(v.lVal);
+        return std::u16string(digits.begin(), digits.end());
+    }
+    default: return u"?";
+    }
+}
+
+TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
 {
     auto* gen = create<_GenFuns>(CLSID_GenFuns, IID__GenFuns);
     ASSERT_NE(gen, nullptr);
-    BSTR result = reinterpret_cast<BSTR>(1);
-    EXPECT_EQ(gen->GetCharsetList(&result), E_NOTIMPL);
-    EXPECT_EQ(result, nullptr);
+    const std::string folder = dataFolder + "/tree";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "/sub' && touch '" + folder + "/a' '" + folder + "/sub/b' && ln -s '" +
+                           folder + "/a' '" + folder + "/link' && ln -s '" + folder + "/gone' '" + dataFolder + "/dangling'").c_str()),
+              0);
+    const std::u16string wideFolder(folder.begin(), folder.end());
+    const std::string dangling = dataFolder + "/dangling";
+    Text tree(wideFolder.c_str());
+    Text link((wideFolder + u"/link").c_str());
+    Text broken(std::u16string(dangling.begin(), dangling.end()).c_str());
+
+    // Each call early bound through the interface and late bound by name, with the same argument.
+    const auto early = [&](const char16_t* name, const VARIANT& arg, VARIANT* out) -> HRESULT {
+        VariantInit(out);
+        const std::u16string method = name;
+        if (method == u"LongToHTMLColor") return out->vt = VT_BSTR, gen->LongToHTMLColor(arg.lVal, &out->bstrVal);
+        if (method == u"GetEnglishWeekday") return out->vt = VT_BSTR, gen->GetEnglishWeekday(arg.iVal, &out->bstrVal);
+        if (method == u"GetEnglishShortMonth") return out->vt = VT_BSTR, gen->GetEnglishShortMonth(arg.iVal, &out->bstrVal);
+        if (method == u"GetFilesQty") return out->vt = VT_I4, gen->GetFilesQty(arg.bstrVal, &out->lVal);
+        if (method == u"CheckShortcut") return out->vt = VT_BOOL, gen->CheckShortcut(arg.bstrVal, &out->boolVal);
+        if (method == u"GetSysTempPath") return out->vt = VT_BSTR, gen->GetSysTempPath(&out->bstrVal);
+        return E_UNEXPECTED;
+    };
+    VARIANT none;
+    VariantInit(&none);
+    const struct {
+        const char16_t* method;
+        VARIANT arg;
+        std::u16string expected;
+    } rows[] = {
+        {u"LongToHTMLColor", i4Arg(0xC0FF10), u"#10FFC0"},
+        {u"GetEnglishWeekday", i2Arg(1), u"Sun"},
+        {u"GetEnglishShortMonth", i2Arg(12), u"Dec"},
+        {u"GetFilesQty", textArg(tree), u"3"},  // a, link and sub/b
+        {u"CheckShortcut", textArg(link), u"true"},
+        {u"CheckShortcut", textArg(broken), u"false"},
+        {u"GetSysTempPath", none, u"/tmp"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.method, row.method + std::char_traits<char16_t>::length(row.method)));
+        VARIANT earlyResult;
+        ASSERT_EQ(early(row.method, row.arg, &earlyResult), S_OK);
+        VARIANT lateResult;
+        const std::vector<VARIANT> args = row.arg.vt == VT_EMPTY ? std::vector<VARIANT>{} : std::vector<VARIANT>{row.arg};
+        ASSERT_EQ(callByName(gen, row.method, args, &lateResult), S_OK);
+        EXPECT_EQ(shown(earlyResult), row.expected);
+        EXPECT_EQ(lateResult.vt, earlyResult.vt);
+        EXPECT_EQ(shown(lateResult), row.expected);
+        VariantClear(&earlyResult);
+        VariantClear(&lateResult);
+    }
+
+    // The character sets come through the registry and the library's own string resources.
+    BSTR charsets = nullptr;
+    ASSERT_EQ(gen->GetCharsetList(&charsets), S_OK);
+    const std::u16string list = textOf(charsets);
+    SysFreeString(charsets);
+    EXPECT_NE((u" || " + list + u" || ").find(u" || utf-8 | Unicode (UTF-8) || "), std::u16string::npos);
+    EXPECT_FALSE(list.ends_with(u" || "));
     VARIANT late;
-    EXPECT_EQ(callByName(gen, u"GetCharsetList", {}, &late), E_NOTIMPL);
+    ASSERT_EQ(callByName(gen, u"GetCharsetList", {}, &late), S_OK);
+    EXPECT_EQ(textOf(late.bstrVal), list);
+    VariantClear(&late);
     gen->Release();
 }
 

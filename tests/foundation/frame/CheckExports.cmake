@@ -1,4 +1,5 @@
-# Fails unless the library defines exactly the four entry points in its dynamic symbol table.
+# Fails unless the library defines exactly the four entry points and its string resources in its
+# dynamic symbol table.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
@@ -13,7 +14,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(SORT names)
-set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
+set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer qdk_string_resources)
 if(NOT names STREQUAL expected)
   message(FATAL_ERROR "libqdk_orv.so exports: ${names}\nexpected: ${expected}")
 endif()
