@@ -2,6 +2,7 @@
 
 #include "BstrText.h"
 #include "DesktopOpener.h"
+#include "FileDialogFilter.h"
 #include "FreedesktopTrash.h"
 #include "Guarded.h"
 #include "KernelVersion.h"
@@ -14,6 +15,7 @@
 #include "ProfileFile.h"
 #include "QtClipboard.h"
 #include "Registry.h"
+#include "StandardDialogs.h"
 #include "SystemFolders.h"
 #include "TrashText.h"
 #include "Utf8Codec.h"
@@ -22,6 +24,8 @@
 #include <qdk_orv/com_ptr.h>
 
 #include <qdk_orv/window_messages.h>
+
+#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +39,15 @@ namespace qdk::apifuns {
 using frame::notBuilt;
 
 namespace {
+
+QString qStringOf(BSTR text)
+{
+    const auto view = frame::viewOf(text);
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// A path from a dialog, byte for byte as the file system names it.
+BSTR bstrOfPath(const QString& path) { return frame::bstrOfBytes(QFile::encodeName(path).toStdString()); }
 
 const frame::DispatchTable& dispatchTable()
 {
@@ -105,14 +118,21 @@ HRESULT APIFuns::AcceptDragFiles(std::int32_t CtrHandle, std::int32_t Accept)
     });
 }
 
-HRESULT APIFuns::MapNetDrive(std::int32_t /*WinHandle*/, std::int32_t /*Action*/)
+// Action names the kind of resource; a network location of GVfs is always one of files.
+HRESULT APIFuns::MapNetDrive(std::int32_t WinHandle, std::int32_t /*Action*/)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::connectNetworkLocation(WinHandle);
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::DisconnectNetDrive(std::int32_t /*WinHandle*/, std::int32_t /*Action*/)
+HRESULT APIFuns::DisconnectNetDrive(std::int32_t WinHandle, std::int32_t /*Action*/)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::disconnectNetworkLocation(WinHandle);
+        return S_OK;
+    });
 }
 
 namespace {
@@ -144,14 +164,41 @@ HRESULT APIFuns::PostMsg(std::int32_t Handle, std::int32_t msg, std::int32_t Par
     });
 }
 
-HRESULT APIFuns::GetFilesOpenName(std::int32_t /*WinHandle*/, BSTR /*Title*/, BSTR /*Filter*/, BSTR* /*DefDir*/, VARIANT_BOOL* /*MultiSel*/, SAFEARRAY** result)
+HRESULT APIFuns::GetFilesOpenName(std::int32_t WinHandle, BSTR Title, BSTR Filter, BSTR* DefDir, VARIANT_BOOL* MultiSel, SAFEARRAY** result)
 {
-    return notBuilt(result);
+    return frame::guarded([&] {
+        const QStringList chosen =
+            widgets::chooseFilesToOpen(WinHandle, qStringOf(Title), nameFiltersOf(qStringOf(Filter)),
+                                       DefDir ? qStringOf(*DefDir) : QString(), MultiSel && *MultiSel != VARIANT_FALSE);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(chosen.size()));
+        if (!array) return E_OUTOFMEMORY;
+        for (LONG at = 0; at < static_cast<LONG>(chosen.size()); ++at) {
+            BSTR text = bstrOfPath(chosen[at]);
+            const HRESULT put = SafeArrayPutElement(array, &at, text);
+            SysFreeString(text);
+            if (FAILED(put)) {
+                SafeArrayDestroy(array);
+                return put;
+            }
+        }
+        *result = array;
+        return S_OK;
+    });
 }
 
-HRESULT APIFuns::GetFileSaveName(std::int32_t /*WinHandle*/, BSTR /*Title*/, BSTR /*FileName*/, BSTR /*Filter*/, BSTR /*DefDir*/, BSTR /*DefExt*/, BSTR* result)
+HRESULT APIFuns::GetFileSaveName(std::int32_t WinHandle, BSTR Title, BSTR FileName, BSTR Filter, BSTR DefDir, BSTR DefExt, BSTR* result)
 {
-    return notBuilt(result);
+    return frame::guarded([&] {
+        // A proposed name has room for 250 characters; a longer one is refused without a dialog.
+        constexpr std::size_t kLongestProposal = 250;
+        const QString chosen = frame::viewOf(FileName).size() > kLongestProposal
+                                   ? QString()
+                                   : widgets::chooseFileToSave(WinHandle, qStringOf(Title), qStringOf(FileName),
+                                                               nameFiltersOf(qStringOf(Filter)), qStringOf(DefDir),
+                                                               qStringOf(DefExt));
+        *result = bstrOfPath(chosen);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::GetFileIcon(BSTR /*FileName*/, std::int32_t /*SmallPicDC*/, std::int32_t /*BigPicDC*/)
@@ -175,9 +222,12 @@ HRESULT APIFuns::ExecCmd(BSTR Command, ShowWindowCode /*WinState*/)
     return frame::guarded([&] { return DesktopOpener::open(frame::bytesOf(Command)) ? S_OK : E_FAIL; });
 }
 
-HRESULT APIFuns::SelectColor(std::int32_t /*WinHandle*/, std::int32_t* result)
+HRESULT APIFuns::SelectColor(std::int32_t WinHandle, std::int32_t* result)
 {
-    return notBuilt(result);
+    return frame::guarded([&] {
+        *result = widgets::chooseColor(WinHandle);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::TxtOperate(std::int32_t TxtHandle, BSTR* Action)
@@ -280,9 +330,12 @@ HRESULT APIFuns::FindWindowTitle(BSTR Title, std::int32_t* result)
     });
 }
 
-HRESULT APIFuns::ChooseFolder(std::int32_t /*WinHandle*/, BSTR /*Prompt*/, BSTR* result)
+HRESULT APIFuns::ChooseFolder(std::int32_t WinHandle, BSTR Prompt, BSTR* result)
 {
-    return notBuilt(result);
+    return frame::guarded([&] {
+        *result = bstrOfPath(widgets::chooseFolder(WinHandle, qStringOf(Prompt)));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::DropFiles(std::int32_t hDrop, BSTR* result)

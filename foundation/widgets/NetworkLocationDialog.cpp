@@ -65,7 +65,7 @@ void NetworkLocationDialog::ended(bool done, const QString& failure)
         QDialog::done(done ? Accepted : Rejected);
         return;
     }
-    say(failure.isEmpty() ? QString() : failed_ + u": " + failure);
+    say(failure.isEmpty() ? QString() : failed_ + QStringLiteral(": ") + failure);
 }
 
 void NetworkLocationDialog::setBusy(bool busy)
