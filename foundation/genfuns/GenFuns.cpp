@@ -9,8 +9,8 @@
 #include "HtmlColor.h"
 #include "ListColumnFitter.h"
 #include "ModulePath.h"
-#include "NotBuilt.h"
 #include "PendingEvents.h"
+#include "ProfileCaptions.h"
 #include "ProcessEnvironment.h"
 #include "Registry.h"
 #include "ShortcutTarget.h"
@@ -20,8 +20,6 @@
 #include <qdk_orv/com_ptr.h>
 
 namespace qdk::genfuns {
-
-using frame::notBuilt;
 
 namespace {
 
@@ -71,14 +69,20 @@ HRESULT GenFuns::LongToHTMLColor(std::int32_t Color, BSTR* result)
     });
 }
 
-HRESULT GenFuns::SetMenuCaption(IDispatch** /*Target*/, BSTR /*MenusFile*/)
+HRESULT GenFuns::SetMenuCaption(IDispatch** Target, BSTR MenusFile)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        if (Target) applyProfile(*Target, frame::bytesOf(MenusFile), ProfileItems::MenuCaptions);
+        return S_OK;
+    });
 }
 
-HRESULT GenFuns::SetTip(IDispatch** /*Target*/, BSTR /*TipsFile*/)
+HRESULT GenFuns::SetTip(IDispatch** Target, BSTR TipsFile)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        if (Target) applyProfile(*Target, frame::bytesOf(TipsFile), ProfileItems::Tips);
+        return S_OK;
+    });
 }
 
 HRESULT GenFuns::InVar(VARIANT Target, SAFEARRAY** VarList, VARIANT_BOOL* result)

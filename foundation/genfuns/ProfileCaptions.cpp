@@ -1,6 +1,8 @@
 #include "ProfileCaptions.h"
 
 #include "BstrText.h"
+#include "CaptionTarget.h"
+#include "ModulePath.h"
 #include "ProfileFile.h"
 
 #include <qdk_orv/com_ptr.h>
@@ -88,9 +90,22 @@ std::optional<std::string> chooseProfileFile(const std::string& given, const std
                                              std::string_view defaultName)
 {
     if (isFile(given)) return given;
+    if (folder.empty()) return std::nullopt;
     std::string beside = folder + '/' + std::string(defaultName);
     if (isFile(beside)) return beside;
     return std::nullopt;
+}
+
+void applyProfile(IUnknown* target, const std::string& givenFile, ProfileItems items)
+{
+    const ComPtr<IControlWindow> window = controlWindowOf(target);
+    if (!window) return;
+    const std::string library = frame::ownModulePath();
+    const std::string folder = library.substr(0, library.rfind('/'));
+    const auto file = chooseProfileFile(givenFile, folder, items == ProfileItems::MenuCaptions ? "menus.dll" : "tips.dll");
+    if (!file) return;
+    if (items == ProfileItems::MenuCaptions) setMenuCaptions(*window.get(), *file);
+    else setTips(*window.get(), *file);
 }
 
 void setMenuCaptions(IControlWindow& window, const std::string& profile)

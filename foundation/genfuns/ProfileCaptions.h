@@ -15,9 +15,16 @@ namespace qdk::genfuns {
 // passed over.
 
 // The file to read: `given` when a file of that name exists, else `defaultName` in `folder`
-// when that exists; nothing when neither does.
+// when that exists; nothing when neither does. An empty `folder` is none.
 std::optional<std::string> chooseProfileFile(const std::string& given, const std::string& folder,
                                              std::string_view defaultName);
+
+enum class ProfileItems { MenuCaptions, Tips };
+
+// SetMenuCaption and SetTip: the items of the window that `target` stands for (CaptionTarget.h)
+// from the file chosen among `givenFile` and menus.dll or tips.dll beside the library. Nothing
+// changes when there is no such window or neither file exists.
+void applyProfile(IUnknown* target, const std::string& givenFile, ProfileItems items);
 
 // Each menu entry whose entry holds a text gets it as its caption; the others keep theirs.
 void setMenuCaptions(IControlWindow& window, const std::string& profile);
