@@ -17,7 +17,11 @@ void HeaderColors::install(QHeaderView& header, QColor background, QColor text)
         header_ = &header;
         ownStyleSheet_ = header.styleSheet();
     }
-    header.setStyleSheet(ownStyleSheet_ + QStringLiteral("\nQHeaderView::section { background-color: %1; color: %2; }")
+    // With borders of its own a section is drawn wholly by the sheet; a style's gradient or
+    // bevel would otherwise lie over the colour.
+    header.setStyleSheet(ownStyleSheet_ + QStringLiteral("\nQHeaderView::section { background-color: %1; color: %2; "
+                                                         "border: 0px; border-right: 1px solid palette(mid); "
+                                                         "border-bottom: 1px solid palette(mid); padding: 0px 4px; }")
                                               .arg(background.name(), text.name()));
 }
 
