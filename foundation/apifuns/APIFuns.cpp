@@ -3,6 +3,8 @@
 #include "BstrText.h"
 #include "DesktopOpener.h"
 #include "FileDialogFilter.h"
+#include "FileIcon.h"
+#include "FileProperties.h"
 #include "FreedesktopTrash.h"
 #include "Guarded.h"
 #include "KernelVersion.h"
@@ -48,6 +50,9 @@ QString qStringOf(BSTR text)
 
 // A path from a dialog, byte for byte as the file system names it.
 BSTR bstrOfPath(const QString& path) { return frame::bstrOfBytes(QFile::encodeName(path).toStdString()); }
+
+// A path given by a client, as Qt names the file its bytes name.
+QString qStringOfPath(BSTR path) { return QFile::decodeName(QByteArray::fromStdString(frame::bytesOf(path))); }
 
 const frame::DispatchTable& dispatchTable()
 {
@@ -169,7 +174,7 @@ HRESULT APIFuns::GetFilesOpenName(std::int32_t WinHandle, BSTR Title, BSTR Filte
     return frame::guarded([&] {
         const QStringList chosen =
             widgets::chooseFilesToOpen(WinHandle, qStringOf(Title), nameFiltersOf(qStringOf(Filter)),
-                                       DefDir ? qStringOf(*DefDir) : QString(), MultiSel && *MultiSel != VARIANT_FALSE);
+                                       DefDir ? qStringOfPath(*DefDir) : QString(), MultiSel && *MultiSel != VARIANT_FALSE);
         SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(chosen.size()));
         if (!array) return E_OUTOFMEMORY;
         for (LONG at = 0; at < static_cast<LONG>(chosen.size()); ++at) {
@@ -194,16 +199,19 @@ HRESULT APIFuns::GetFileSaveName(std::int32_t WinHandle, BSTR Title, BSTR FileNa
         const QString chosen = frame::viewOf(FileName).size() > kLongestProposal
                                    ? QString()
                                    : widgets::chooseFileToSave(WinHandle, qStringOf(Title), qStringOf(FileName),
-                                                               nameFiltersOf(qStringOf(Filter)), qStringOf(DefDir),
+                                                               nameFiltersOf(qStringOf(Filter)), qStringOfPath(DefDir),
                                                                qStringOf(DefExt));
         *result = bstrOfPath(chosen);
         return S_OK;
     });
 }
 
-HRESULT APIFuns::GetFileIcon(BSTR /*FileName*/, std::int32_t /*SmallPicDC*/, std::int32_t /*BigPicDC*/)
+HRESULT APIFuns::GetFileIcon(BSTR FileName, std::int32_t SmallPicDC, std::int32_t BigPicDC)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::drawFileIcon(qStringOfPath(FileName), SmallPicDC, BigPicDC);
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::ExecFile(BSTR FileName, ShowWindowCode /*WinState*/)
@@ -444,9 +452,12 @@ HRESULT APIFuns::DelToRecycled(BSTR FileName)
     });
 }
 
-HRESULT APIFuns::ShowFileFolderProperties(std::int32_t /*Handle*/, BSTR /*FileFolderName*/)
+HRESULT APIFuns::ShowFileFolderProperties(std::int32_t Handle, BSTR FileFolderName)
 {
-    return notBuilt();
+    return frame::guarded([&] {
+        widgets::showProperties(Handle, qStringOfPath(FileFolderName));
+        return S_OK;
+    });
 }
 
 HRESULT APIFuns::LoadDLL(BSTR DLLFile, std::int32_t* result)

@@ -10,6 +10,9 @@
 // - A menu handle names a QMenuBar or a QMenu: the native window id of one, or the number that
 //   GetMenuHandle and GetSubMenuHandle hand out for it. Those numbers have the top bit set, where
 //   no X11 window id lies, and stay the same for the same menu while it lives.
+// - A device context (SmallPicDC and BigPicDC of GetFileIcon) is the window handle of a paint
+//   target: a QLabel, which shows the picture at its top left, or a button, which takes it as its
+//   icon.
 // - A drop handle is handed to a widget that accepts dropped files (AcceptDragFiles) as the wParam
 //   of a WM_DROPFILES message (see qt_window_message.h); DropFiles reads and releases it.
 //

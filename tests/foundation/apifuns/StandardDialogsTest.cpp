@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <future>
 
@@ -210,6 +212,49 @@ TEST_F(StandardDialogsTest, NetworkLocationDialogsTellWhatCannotBeDoneAndReturnW
     EXPECT_EQ(calls.api()->DisconnectNetDrive(0, 1), S_OK);
     EXPECT_TRUE(driver.shown);
     EXPECT_TRUE(told == "listed" || told == "No network location is mounted.") << told.toStdString();
+}
+
+TEST_F(StandardDialogsTest, AFileIconIsDrawnIntoALabelAndAButton)
+{
+    const auto file = folder.write("notes.txt", "x");
+    QLabel small;
+    QPushButton big;
+    const auto handleOf = [](QWidget& widget) { return static_cast<std::int32_t>(widget.winId()); };
+    EXPECT_EQ(calls.api()->GetFileIcon(IniCalls::text((folder / "missing").string()).get(), handleOf(small), handleOf(big)), S_OK);
+    EXPECT_TRUE(small.pixmap().isNull());
+    EXPECT_EQ(calls.api()->GetFileIcon(IniCalls::text(file.string()).get(), handleOf(small), handleOf(big)), S_OK);
+    EXPECT_FALSE(small.pixmap().isNull());
+    EXPECT_EQ(small.pixmap().deviceIndependentSize().toSize(), QSize(16, 16));
+    EXPECT_FALSE(big.icon().isNull());
+    EXPECT_EQ(big.iconSize(), QSize(32, 32));
+}
+
+// With no file manager on the session bus, a dialog of ours shows the properties; the call
+// returns before anyone closes it.
+TEST_F(StandardDialogsTest, PropertiesShowInADialogOfOursWhereNoFileManagerAnswers)
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    const auto file = folder.write("notes.txt", "twelve bytes");
+    const auto propertiesShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle().endsWith(" Properties")) return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    EXPECT_EQ(calls.api()->ShowFileFolderProperties(0, IniCalls::text((folder / "missing").string()).get()), S_OK);
+    EXPECT_EQ(calls.api()->ShowFileFolderProperties(0, IniCalls::text(file.string()).get()), S_OK);
+    QWidget* shown = nullptr;
+    for (int i = 0; i < 200 && !(shown = propertiesShown()); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->windowTitle(), "notes.txt Properties");
+    QStringList texts;
+    for (auto* label : shown->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("notes.txt"));
+    EXPECT_TRUE(texts.contains(QString::fromStdString(folder.path().string())));
+    EXPECT_TRUE(texts.contains("rw-r--r--") || texts.contains("rw-------") || texts.contains("rw-rw-r--")) << texts.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& text) { return text.contains("12 bytes"); }));
+    shown->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(propertiesShown());
 }
 
 TEST(StandardDialogsWithoutApplication, GiveTheirCancelledResults)
