@@ -54,6 +54,8 @@ constexpr GUID IID__GenFuns = {0x62d4aac1, 0x6802, 0x4e85, {0x8f, 0x28, 0x76, 0x
 struct _GenFuns : IDispatch {
     virtual HRESULT GetCharsetList(BSTR* result) = 0;
     virtual HRESULT LongToHTMLColor(std::int32_t Color, BSTR* result) = 0;
+    // Target: a window as control_window.h describes; MenusFile and TipsFile are optional
+    // (menus.dll and tips.dll beside the library).
     virtual HRESULT SetMenuCaption(IDispatch** Target, BSTR MenusFile) = 0;
     virtual HRESULT SetTip(IDispatch** Target, BSTR TipsFile) = 0;
     // VarList: a one-dimensional array of variants, by ref (only read).
@@ -76,6 +78,7 @@ protected:
 constexpr GUID CLSID_APIFuns = {0x2c3b463f, 0x221b, 0x4662, {0xa1, 0xb4, 0x67, 0x88, 0x79, 0x56, 0x2c, 0x89}};
 // fc75d008-f8c6-4545-b996-a29aefde34aa
 constexpr GUID IID__APIFuns = {0xfc75d008, 0xf8c6, 0x4545, {0xb9, 0x96, 0xa2, 0x9a, 0xef, 0xde, 0x34, 0xaa}};
+// The window methods take the handles and act on the messages that window_messages.h lists.
 struct _APIFuns : IDispatch {
     virtual HRESULT GetWindowsVersion(std::int32_t* result) = 0;
     virtual HRESULT AcceptDragFiles(std::int32_t CtrHandle, std::int32_t Accept) = 0;
