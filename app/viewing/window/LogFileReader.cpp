@@ -3,9 +3,12 @@
 #include "FileDescriptor.h"
 #include "LineSplitter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,6 +72,25 @@ LogFileReader::Result LogFileReader::read(const std::filesystem::path& file, Log
     result.position.offset = offset;
     records.append(std::move(read));
     return result;
+}
+
+std::vector<LogFileReader::Result> LogFileReader::readAll(const std::vector<std::filesystem::path>& files,
+                                                          LogRecords& records)
+{
+    std::vector<Result> results(files.size());
+    std::vector<LogRecords> read(files.size());
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) results[i] = LogFileReader::read(files[i], read[i]);
+    };
+    const std::size_t helpers = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), files.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+        work();
+    }
+    for (LogRecords& each : read) records.append(std::move(each));
+    return results;
 }
 
 }  // namespace orv::viewing

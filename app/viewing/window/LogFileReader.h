@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::viewing {
 
@@ -36,6 +37,9 @@ public:
     // start. Only a complete read adds records.
     static Result read(const std::filesystem::path& file, LogRecords& records,
                        const std::optional<Position>& resume = std::nullopt);
+    // Reads whole files on all of the machine's cores at once and adds their records in the order
+    // of `files`, as reading them one after another would; one result for each file.
+    static std::vector<Result> readAll(const std::vector<std::filesystem::path>& files, LogRecords& records);
 };
 
 }  // namespace orv::viewing

@@ -1,10 +1,11 @@
 #include "LogRecords.h"
 
-#include "LogLine.h"
+#include "LogLineFields.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace orv::viewing {
@@ -48,15 +49,22 @@ LogRecords& LogRecords::operator=(LogRecords&& other) noexcept
 
 bool LogRecords::addLine(std::string_view line)
 {
-    auto entry = capture::LogLine::parse(line);
-    if (!entry) return false;
-    const capture::ActivityRecord& r = entry->record;
-    const std::string_view newName = r.action == "Renamed" ? std::string_view(r.newName) : std::string_view();
-    const std::array<std::string_view, kFieldCount> fields{r.object, r.action, r.path, r.originalName, newName};
+    const auto parsed = journal::LogLineFields::split(line);
+    if (!parsed) return false;
+    // Fields are mostly stored without escapes and copied as they are; the others are unescaped.
+    std::array<std::string, kFieldCount> unescaping;
+    std::array<std::string_view, kFieldCount> fields;
     std::size_t bytes = 0;
-    for (const auto f : fields) bytes += f.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = parsed->unescaped(static_cast<journal::LogLineFields::Field>(i), unescaping[i]);
+        bytes += fields[i].size();
+    }
+    if (fields[Action] != "Renamed") {
+        bytes -= fields[NewName].size();
+        fields[NewName] = {};
+    }
     char* text = reserve(bytes);
-    Record record{text, {}, keyOf(entry->time)};
+    Record record{text, {}, keyOf(parsed->time)};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!fields[i].empty()) std::memcpy(text, fields[i].data(), fields[i].size());
         text += fields[i].size();

@@ -11,7 +11,7 @@
 namespace orv::viewing {
 
 // The records of one list in the order they were read, kept compactly: a million rows cost little
-// more than the log's own bytes. Lines are read by LogLine::parse; a line whose first field is no
+// more than the log's own bytes. Lines are read as LogLine::parse reads them; a line whose first field is no
 // stored time is skipped. Fields are held unescaped, as UTF-8 bytes.
 class LogRecords {
 public:

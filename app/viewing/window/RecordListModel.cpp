@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace orv::viewing {
@@ -33,7 +35,7 @@ RecordListModel::RecordListModel(const std::array<Column, kColumnCount>& columns
 
 int RecordListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(order_.size(), std::numeric_limits<int>::max()));
+    return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(rows().size(), std::numeric_limits<int>::max()));
 }
 
 int RecordListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
@@ -41,7 +43,7 @@ int RecordListModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant RecordListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) return {};
-    const std::uint32_t record = order_[static_cast<std::size_t>(index.row())];
+    const std::uint32_t record = recordAt(index.row());
     switch (role) {
     case Qt::DisplayRole: return recordText(record, index.column());
     case Qt::ForegroundRole: return green_[record] ? QVariant(kGreen) : QVariant();
@@ -59,7 +61,7 @@ QVariant RecordListModel::headerData(int section, Qt::Orientation orientation, i
 
 QString RecordListModel::cellText(int row, int column) const
 {
-    return recordText(order_[static_cast<std::size_t>(row)], column);
+    return recordText(recordAt(row), column);
 }
 
 QString RecordListModel::recordText(std::uint32_t record, int column) const
@@ -74,11 +76,11 @@ void RecordListModel::appendRecords(LogRecords&& records)
     if (records.empty()) return;
     const std::size_t first = records_.size();
     const std::size_t count = records.size();
-    beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(count) - 1);
     records_.append(std::move(records));
     green_.resize(records_.size(), 0);
-    for (std::size_t i = 0; i < count; ++i) order_.push_back(static_cast<std::uint32_t>(first + i));
-    endInsertRows();
+    std::vector<std::uint32_t> added(count);
+    for (std::size_t i = 0; i < count; ++i) added[i] = static_cast<std::uint32_t>(first + i);
+    addRows(std::move(added), false);
 }
 
 void RecordListModel::addNewestRecords(LogRecords&& records)
@@ -96,14 +98,77 @@ void RecordListModel::addNewestRecords(LogRecords&& records)
     if (records.empty()) return;
     const std::size_t first = records_.size();
     const std::size_t count = records.size();
-    beginInsertRows({}, 0, static_cast<int>(count) - 1);
     records_.append(std::move(records));
     green_.resize(records_.size(), 0);
     std::vector<std::uint32_t> added(count);
     for (std::size_t i = 0; i < count; ++i) added[i] = static_cast<std::uint32_t>(first + i);
     sortRecords(added, records_, 0, SortDirection::Descending);
-    order_.insert(order_.begin(), added.begin(), added.end());
-    endInsertRows();
+    addRows(std::move(added), true);
+}
+
+void RecordListModel::addRows(std::vector<std::uint32_t> added, bool onTop)
+{
+    std::vector<std::uint32_t> shownAdded;
+    if (filter_.active()) {
+        const std::size_t first = matched_.size();
+        matchRecords(first, false);
+        for (const std::uint32_t record : added)
+            if (matched_[record]) shownAdded.push_back(record);
+    }
+    const std::vector<std::uint32_t>& rowsAdded = filter_.active() ? shownAdded : added;
+    const int at = onTop ? 0 : rowCount();
+    const bool signalled = !rowsAdded.empty();
+    if (signalled) beginInsertRows({}, at, at + static_cast<int>(rowsAdded.size()) - 1);
+    if (filter_.active()) shown_.insert(onTop ? shown_.begin() : shown_.end(), shownAdded.begin(), shownAdded.end());
+    order_.insert(onTop ? order_.begin() : order_.end(), added.begin(), added.end());
+    if (signalled) endInsertRows();
+}
+
+void RecordListModel::setFilter(const journal::RecordFilter& filter)
+{
+    if (filter == filter_) return;
+    beginResetModel();
+    const bool narrowing = filter_.active() && filter.narrows(filter_);
+    filter_ = filter;
+    if (!filter_.active()) {
+        matched_ = {};
+        shown_ = {};
+    } else {
+        if (!narrowing) matched_.assign(records_.size(), 1);
+        matchRecords(0, true);
+        showMatched();
+    }
+    endResetModel();
+}
+
+void RecordListModel::matchRecords(std::size_t first, bool onlyMatched)
+{
+    matched_.resize(records_.size(), 1);
+    const std::size_t count = records_.size() - first;
+    // A million records are looked at on all of the machine's cores, each taking a stretch.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
+    const auto work = [&](std::size_t begin, std::size_t end) {
+        std::string scratch;
+        using F = LogRecords::Field;
+        for (std::size_t r = begin; r < end; ++r) {
+            if (onlyMatched && !matched_[r]) continue;
+            matched_[r] = filter_.matches(records_.field(r, F::Object), records_.field(r, F::Action),
+                                          records_.field(r, F::Path), records_.field(r, F::OriginalName),
+                                          records_.field(r, F::NewName), scratch);
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, first + count * t / threads, first + count * (t + 1) / threads);
+    work(first, first + count / threads);
+}
+
+void RecordListModel::showMatched()
+{
+    shown_.clear();
+    for (const std::uint32_t record : order_)
+        if (matched_[record]) shown_.push_back(record);
+    shown_.shrink_to_fit();
 }
 
 void RecordListModel::clear()
@@ -112,6 +177,8 @@ void RecordListModel::clear()
     records_.clear();
     order_.clear();
     order_.shrink_to_fit();
+    matched_.clear();
+    shown_.clear();
     green_.clear();
     green_.shrink_to_fit();
     for (int column = 0; column < kColumnCount; ++column) forgetWidths(column);
@@ -122,7 +189,7 @@ void RecordListModel::setDisplayFormat(DisplayFormat format)
 {
     format_ = std::move(format);
     forgetWidths(0);
-    if (!order_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
 }
 
 void RecordListModel::sortBy(int column, SortDirection direction)
@@ -133,13 +200,15 @@ void RecordListModel::sortBy(int column, SortDirection direction)
     const QModelIndexList before = persistentIndexList();
     std::vector<std::uint32_t> records;
     records.reserve(static_cast<std::size_t>(before.size()));
-    for (const QModelIndex& index : before) records.push_back(order_[static_cast<std::size_t>(index.row())]);
+    for (const QModelIndex& index : before) records.push_back(recordAt(index.row()));
 
     sortRecords(order_, records_, column, direction);
+    if (filter_.active()) showMatched();
 
     if (!before.isEmpty()) {
-        std::vector<std::uint32_t> rowOf(order_.size());
-        for (std::size_t row = 0; row < order_.size(); ++row) rowOf[order_[row]] = static_cast<std::uint32_t>(row);
+        const std::vector<std::uint32_t>& shown = rows();
+        std::vector<std::uint32_t> rowOf(records_.size());
+        for (std::size_t row = 0; row < shown.size(); ++row) rowOf[shown[row]] = static_cast<std::uint32_t>(row);
         QModelIndexList after;
         after.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i)
@@ -156,10 +225,11 @@ void RecordListModel::sortByHeaderClick(int column)
 
 void RecordListModel::colorRows()
 {
-    std::size_t first = order_.size();
+    const std::vector<std::uint32_t>& shown = rows();
+    std::size_t first = shown.size();
     std::size_t last = 0;
-    for (std::size_t row = 0; row < order_.size(); row += 6) {
-        std::uint8_t& green = green_[order_[row]];
+    for (std::size_t row = 0; row < shown.size(); row += 6) {
+        std::uint8_t& green = green_[shown[row]];
         if (green) continue;
         green = 1;
         first = std::min(first, row);
@@ -170,21 +240,21 @@ void RecordListModel::colorRows()
 
 void RecordListModel::clearColors()
 {
-    std::size_t first = order_.size();
+    const std::vector<std::uint32_t>& shown = rows();
+    std::size_t first = shown.size();
     std::size_t last = 0;
-    for (std::size_t row = 0; row < order_.size(); ++row) {
-        std::uint8_t& green = green_[order_[row]];
-        if (!green) continue;
-        green = 0;
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        if (!green_[shown[row]]) continue;
         first = std::min(first, row);
         last = row;
     }
+    std::fill(green_.begin(), green_.end(), 0);
     emitColorChanges(first, last);
 }
 
 void RecordListModel::emitColorChanges(std::size_t first, std::size_t last)
 {
-    if (first > last || first >= order_.size()) return;
+    if (first > last || first >= rows().size()) return;
     emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), kColumnCount - 1),
                      {Qt::ForegroundRole, GreenRole});
 }

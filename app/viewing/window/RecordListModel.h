@@ -3,6 +3,7 @@
 #include "CellTextWidths.h"
 #include "DisplayFormat.h"
 #include "LogRecords.h"
+#include "RecordFilter.h"
 #include "RecordSorting.h"
 
 #include <qdk_orv/qdk_orv.h>
@@ -52,6 +53,14 @@ public:
     void addNewestRecords(LogRecords&& records);
     void clear();
 
+    // Shows only the records `filter` lets through, in the list's order; an inactive filter shows
+    // every record again. Records added later are filtered as they come. Sorting, colouring, the
+    // cell texts and the row count all work on the rows shown.
+    void setFilter(const journal::RecordFilter& filter);
+    bool filtered() const { return filter_.active(); }
+    // Every record, shown or not.
+    int totalRowCount() const { return static_cast<int>(order_.size()); }
+
     // Renders column 1 of every row with `format` from now on; order and colours stay.
     void setDisplayFormat(DisplayFormat format);
 
@@ -64,11 +73,14 @@ public:
     // Colours green the rows at positions 1, 7, 13 and so on of the current order; the colour then
     // stays with its record. The other rows are not touched.
     void colorRows();
-    // Gives every row the list's default colour again.
+    // Gives every record, shown or not, the list's default colour again.
     void clearColors();
 
     // The six cell texts of a row, as shown.
     QString cellText(int row, int column) const;
+    // The record a row shows, for reading its stored fields.
+    std::uint32_t recordAt(int row) const { return rows()[static_cast<std::size_t>(row)]; }
+    const LogRecords& records() const { return records_; }
 
     // What measures the cells when the columns are fitted; without it a fit changes nothing.
     void setCellTextWidths(const CellTextWidths* widths) { widths_ = widths; }
@@ -111,13 +123,23 @@ private:
         std::size_t measured = 0;
     };
 
+    const std::vector<std::uint32_t>& rows() const { return filter_.active() ? shown_ : order_; }
+    // Marks in matched_ which of the records [first, end) the filter lets through; with
+    // `onlyMatched`, only those marked already are looked at.
+    void matchRecords(std::size_t first, bool onlyMatched);
+    void showMatched();
+    // Puts records just added to records_, in the list's order, on top of the list or at its end.
+    void addRows(std::vector<std::uint32_t> added, bool onTop);
     QString recordText(std::uint32_t record, int column) const;
     int estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii) const;
     void forgetWidths(int column);
     void emitColorChanges(std::size_t first, std::size_t last);
 
     LogRecords records_;
-    std::vector<std::uint32_t> order_;  // row -> record
+    std::vector<std::uint32_t> order_;  // every record in the list's order
+    journal::RecordFilter filter_;
+    std::vector<std::uint8_t> matched_;  // by record, while a filter is active
+    std::vector<std::uint32_t> shown_;   // row -> record, while a filter is active: order_ filtered
     std::vector<std::uint8_t> green_;   // by record
     DisplayFormat format_;
     std::array<ColumnState, kColumnCount> columns_;

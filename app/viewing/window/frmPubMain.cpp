@@ -3,18 +3,25 @@
 #include "DisplayPattern.h"
 #include "HistoryRange.h"
 #include "LogPaths.h"
+#include "ShownRecordsExport.h"
 #include "Twips.h"
 #include "frmPubDetail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,17 +39,22 @@ namespace {
 
 const QString kTitle = QStringLiteral("Orvane");
 
-// The client area when the window opens, and the lists' top left corner, in twips.
+// The client area when the window opens, and the lists' top left corner, in twips. The filter
+// bar takes a row above the lists, and the window is made taller by as much.
+constexpr int kFilterTop = 1245;
+constexpr int kFilterRow = 390;
 constexpr int kClientWidth = 10845;
-constexpr int kClientHeight = 5970;
+constexpr int kClientHeight = 5970 + kFilterRow;
 constexpr int kListLeft = 90;
-constexpr int kListTop = 1245;
+constexpr int kListTop = kFilterTop + kFilterRow;
 constexpr int kMargin = 90;
 constexpr int kToolbarHeight = 840;
 
 // Stored records reach the Today list at most this often.
 constexpr int kTodayUpdateMs = 250;
 constexpr int kBackgroundCheckMs = 60000;
+// The filter follows typing this long after the last key.
+constexpr int kFilterDelayMs = 120;
 
 // The toolbar's captions, which decide its commands.
 const QString kManageButton = QStringLiteral("Manage Log Files");
@@ -108,6 +120,8 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     dtpT_ = makePicker();
     connect(optTod_, &QRadioButton::clicked, this, &frmPubMain::chooseTodayView);
     connect(optHis_, &QRadioButton::clicked, this, &frmPubMain::chooseHistoryView);
+
+    makeFilterBar();
 
     lists_ = new QStackedWidget(client_);
     lsvToday_ = makeList({{{tr("Time"), 1605}, {tr("Object"), 701}, {tr("Action"), 765}, {tr("Path"), 3500},
@@ -202,6 +216,9 @@ void frmPubMain::placeControls()
     place(dtpF_, 2580, 900, 3015, 300);
     place(lblTo_, 5685, 960, 180, 195);
     place(dtpT_, 5955, 900, 3015, 300);
+    place(filterText_, kListLeft, kFilterTop, 5505, 300);
+    place(filterObject_, 5685, kFilterTop, 1500, 300);
+    place(filterAction_, 7275, kFilterTop, 1500, 300);
     lists_->setGeometry(px(kListLeft), px(kListTop), px(kClientWidth - kListLeft - kMargin),
                         px(kClientHeight - kListTop - kMargin) - statusBar()->sizeHint().height());
 }
@@ -213,6 +230,12 @@ bool frmPubMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == client_ && event->type() == QEvent::Resize) layOutLists();
+    if (watched == filterText_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        filterText_->clear();
+        applyFilter();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -311,6 +334,11 @@ void frmPubMain::makeMenus()
             this, &frmPubMain::manageLogFilesRequested);
     connect(entry(menl_, "menlv", tr("Detail &View..."), QKeySequence(Qt::CTRL | Qt::Key_D)), &QAction::triggered, this,
             &frmPubMain::detailViewCommand);
+    connect(entry(menl_, "menlo", tr("&Open Containing Folder")), &QAction::triggered, this,
+            &frmPubMain::openContainingFolder);
+    connect(entry(menl_, "menlp", tr("&Copy Path")), &QAction::triggered, this, &frmPubMain::copyPath);
+    connect(entry(menl_, "menle", tr("&Export...")), &QAction::triggered, this, &frmPubMain::exportCommand);
+    connect(menl_, &QMenu::aboutToShow, this, &frmPubMain::updateRowCommands);
     separator(menl_, "menlsc");
     connect(entry(menl_, "menlt", tr("View &Today"), QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered, this,
             &frmPubMain::chooseTodayView);
@@ -351,6 +379,9 @@ void frmPubMain::makeMenus()
 
     command(QStringLiteral("menlm"))->setIcon(themeIcon("system-file-manager", QStyle::SP_DirOpenIcon, style()));
     command(QStringLiteral("menlv"))->setIcon(themeIcon("document-properties", QStyle::SP_FileDialogDetailedView, style()));
+    command(QStringLiteral("menlo"))->setIcon(themeIcon("folder-open", QStyle::SP_DirOpenIcon, style()));
+    command(QStringLiteral("menlp"))->setIcon(themeIcon("edit-copy", QStyle::SP_FileIcon, style()));
+    command(QStringLiteral("menle"))->setIcon(themeIcon("document-save-as", QStyle::SP_DialogSaveButton, style()));
     command(QStringLiteral("menlx"))->setIcon(themeIcon("application-exit", QStyle::SP_DialogCloseButton, style()));
     command(QStringLiteral("mento"))->setIcon(themeIcon("preferences-system", QStyle::SP_FileDialogContentsView, style()));
     command(QStringLiteral("menhh"))->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon, style()));
@@ -358,6 +389,116 @@ void frmPubMain::makeMenus()
 
     // The Logs menu pops up over the lists too.
     connect(this, &frmPubMain::listRightButtonReleased, menl_, [this](const QPoint& at) { menl_->popup(at); });
+}
+
+void frmPubMain::makeFilterBar()
+{
+    filterText_ = new QLineEdit(client_);
+    filterText_->setObjectName(QStringLiteral("txtFilter"));
+    filterText_->setPlaceholderText(tr("Filter by Path or Name <Ctrl+F>"));
+    filterText_->setToolTip(tr("Shows the rows whose Path, Original Name or New Name contain the text, whatever its letter case. Esc clears it."));
+    filterText_->setClearButtonEnabled(true);
+    filterText_->installEventFilter(this);
+    const auto choices = [this](const char* name, const QString& any, const QStringList& words) {
+        auto* choice = new QComboBox(client_);
+        choice->setObjectName(QString::fromLatin1(name));
+        choice->addItem(any, QString());
+        for (const QString& word : words) choice->addItem(word, word);
+        connect(choice, &QComboBox::currentIndexChanged, this, &frmPubMain::applyFilter);
+        return choice;
+    };
+    filterObject_ = choices("cboObject", tr("Any Object"),
+                            {QStringLiteral("File"), QStringLiteral("Folder"), QStringLiteral("Storage Media"),
+                             QStringLiteral("Driver")});
+    filterAction_ = choices("cboAction", tr("Any Action"),
+                            {QStringLiteral("Created"), QStringLiteral("Deleted"), QStringLiteral("Renamed"),
+                             QStringLiteral("Inserted"), QStringLiteral("Removed"), QStringLiteral("Added")});
+
+    filterTimer_.setSingleShot(true);
+    filterTimer_.setInterval(kFilterDelayMs);
+    connect(&filterTimer_, &QTimer::timeout, this, &frmPubMain::applyFilter);
+    connect(filterText_, &QLineEdit::textChanged, this, [this] { filterTimer_.start(); });
+    connect(filterText_, &QLineEdit::returnPressed, this, &frmPubMain::applyFilter);
+
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        filterText_->setFocus(Qt::ShortcutFocusReason);
+        filterText_->selectAll();
+    });
+    addAction(find);
+}
+
+void frmPubMain::applyFilter()
+{
+    filterTimer_.stop();
+    const journal::RecordFilter filter(filterText_->text().toStdString(),
+                                       filterObject_->currentData().toString().toStdString(),
+                                       filterAction_->currentData().toString().toStdString());
+    for (LogListView* list : {lsvToday_, lsvHistory_}) {
+        RecordListModel* model = list->records();
+        if (!model->filtered() && !filter.active()) continue;
+        model->setFilter(filter);
+        // Every sixth row of what is shown is green, as after a load.
+        model->clearColors();
+        upsColorRows(list);
+    }
+    upsShowRowsQty();
+}
+
+void frmPubMain::updateRowCommands()
+{
+    const bool row = visibleList()->selectedRow() >= 0;
+    command(QStringLiteral("menlo"))->setEnabled(row);
+    command(QStringLiteral("menlp"))->setEnabled(row);
+}
+
+std::optional<std::string> frmPubMain::selectedItem() const
+{
+    const LogListView* list = visibleList();
+    const int row = list->selectedRow();
+    if (row < 0) return std::nullopt;
+    const LogRecords& records = list->records()->records();
+    const std::uint32_t record = list->records()->recordAt(row);
+    const std::string_view newName = records.field(record, LogRecords::NewName);
+    const std::string_view name = newName.empty() ? records.field(record, LogRecords::OriginalName) : newName;
+    return std::string(records.field(record, LogRecords::Path)) + std::string(name);
+}
+
+void frmPubMain::openContainingFolder()
+{
+    const auto item = selectedItem();
+    if (!item) return;
+    const std::filesystem::path path(*item);
+    if (!folderOpener_->showItem(path, path.parent_path()))
+        tell(tr("The folder of %1 is not there any more.").arg(QString::fromUtf8(item->data(), static_cast<qsizetype>(item->size()))));
+}
+
+void frmPubMain::copyPath()
+{
+    const auto item = selectedItem();
+    if (item) QGuiApplication::clipboard()->setText(QString::fromUtf8(item->data(), static_cast<qsizetype>(item->size())));
+}
+
+void frmPubMain::exportCommand()
+{
+    const QString csv = tr("CSV (*.csv)");
+    const QString jsonLines = tr("JSON Lines (*.jsonl)");
+    QString chosen = csv;
+    const QString file = QFileDialog::getSaveFileName(this, tr("Export the Rows Shown"), QStringLiteral("orvane.csv"),
+                                                      csv + QStringLiteral(";;") + jsonLines, &chosen);
+    if (file.isEmpty()) return;
+    exportShownRows(file, chosen == jsonLines ? journal::RecordWriter::Format::Json : journal::RecordWriter::Format::Csv);
+}
+
+bool frmPubMain::exportShownRows(const QString& file, journal::RecordWriter::Format format)
+{
+    const QString failure = ShownRecordsExport::write(*visibleList()->records(), format, file);
+    if (failure.isEmpty()) return true;
+    messages_.show({kTitle, tr("The rows could not be exported to %1: %2").arg(file, failure),
+                    lifecycle::MessageIcon::Critical, lifecycle::MessageButtons::Ok});
+    return false;
 }
 
 void frmPubMain::makeToolBar()
@@ -521,24 +662,29 @@ void frmPubMain::historyRangeChanged()
     model->clear();
     renderWith(history_, composeDisplayPattern(settings_));
     // The days go in together and are sorted once: what sorting after every day would end in.
-    LogRecords records;
+    std::vector<std::filesystem::path> files;
     for (QDate day = range.from; day <= range.to; day = day.addDays(1))
-        warnUnreadable(LogFileReader::read(capture::LogPaths::dailyFile(logsFolder_, localDateOf(day)), records));
+        files.push_back(capture::LogPaths::dailyFile(logsFolder_, localDateOf(day)));
+    LogRecords records;
+    for (const LogFileReader::Result& result : LogFileReader::readAll(files, records)) warnUnreadable(result);
     model->appendRecords(std::move(records));
     loadedRange_ = {range.from, range.to};
     model->sortBy(0, SortDirection::Descending);
+    // Coloured before the list lays out its rows again, which then takes the colours in one go.
+    upsColorRows(lsvHistory_);
     fitColumns(lsvHistory_);
     showList(lsvHistory_);
     upsShowRowsQty(lsvHistory_);
-    upsColorRows(lsvHistory_);
 }
 
 void frmPubMain::upsColorRows(LogListView* list) { (list ? list : visibleList())->records()->colorRows(); }
 
 void frmPubMain::upsShowRowsQty(LogListView* list)
 {
-    const int rows = (list ? list : visibleList())->records()->rowCount();
-    statusPanel(1)->setText(tr(" Rows: ") + QString::number(rows) + u' ');
+    const RecordListModel* model = (list ? list : visibleList())->records();
+    QString rows = QString::number(model->rowCount());
+    if (model->filtered()) rows = tr("%1 of %2").arg(rows).arg(model->totalRowCount());
+    statusPanel(1)->setText(tr(" Rows: ") + rows + u' ');
 }
 
 void frmPubMain::upsRefreshDisplayFormat()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Clock.h"
+#include "DesktopFolderOpener.h"
 #include "DtfSettings.h"
 #include "FontCellTextWidths.h"
 #include "LogFileReader.h"
 #include "LogListView.h"
 #include "MessageBoxes.h"
+#include "RecordWriter.h"
 #include "VisibleListRows.h"
 #include "WebAddresses.h"
 
@@ -19,11 +21,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 class QAction;
+class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -65,6 +70,23 @@ public:
     void historyRangeChosen();
     // Double click, Enter, and the Detail View command: the Detail View on the list in front.
     void detailViewCommand();
+
+    // The filter over both lists, from the filter field and the Object and Action choices. Typing
+    // applies it a moment after the last key; choosing, Enter and Esc (which clears the text) at
+    // once. The row count then says how many of all rows are shown.
+    void applyFilter();
+    bool filterPending() const { return filterTimer_.isActive(); }
+    QLineEdit* filterField() const { return filterText_; }
+    QComboBox* objectChoice() const { return filterObject_; }
+    QComboBox* actionChoice() const { return filterAction_; }
+
+    // The selected row's item: shown in the file manager, or its path put on the clipboard.
+    void openContainingFolder();
+    void copyPath();
+    // Stands in for the desktop's file manager from now on.
+    void useFolderOpener(FolderOpener& opener) { folderOpener_ = &opener; }
+    // The rows the list in front shows, in its order, written whole to `file`; a failure is told.
+    bool exportShownRows(const QString& file, journal::RecordWriter::Format format);
 
     // Re-renders the Time column of the list in front with the current settings.
     void upsRefreshDisplayFormat();
@@ -131,6 +153,11 @@ private:
     LogListView* makeList(const std::array<RecordListModel::Column, RecordListModel::kColumnCount>& columns,
                           const QString& tooltip);
     void makeMenus();
+    void makeFilterBar();
+    void updateRowCommands();
+    void exportCommand();
+    // The selected row's item as it is now called (a renamed item by its new name), or nothing.
+    std::optional<std::string> selectedItem() const;
     void makeToolBar();
     // A toolbar click is dispatched by the button's caption.
     void toolBarButtonClicked(QAction* button);
@@ -166,6 +193,9 @@ private:
     QLabel* lblTo_ = nullptr;
     QDateEdit* dtpF_ = nullptr;
     QDateEdit* dtpT_ = nullptr;
+    QLineEdit* filterText_ = nullptr;
+    QComboBox* filterObject_ = nullptr;
+    QComboBox* filterAction_ = nullptr;
     QStackedWidget* lists_ = nullptr;
     LogListView* lsvToday_ = nullptr;
     LogListView* lsvHistory_ = nullptr;
@@ -178,6 +208,9 @@ private:
     QTimer clockTimer_;
     QTimer todayTimer_;
     QTimer timBg_;
+    QTimer filterTimer_;
+    DesktopFolderOpener desktopOpener_;
+    FolderOpener* folderOpener_ = &desktopOpener_;
     // Today's file as the Today list last read it.
     std::filesystem::path todayFile_;
     std::optional<LogFileReader::Position> todayPosition_;

@@ -290,14 +290,14 @@ TEST_F(MainWindowTest, TheListsFillTheWindowWithTheirMarginsAndNeverShrinkBelowN
     QWidget* lists = window->todayList()->parentWidget();
     window->resize(900, 600);
     QApplication::processEvents();
-    EXPECT_EQ(lists->geometry(), QRect(px(90), px(1245), client->width() - px(180), client->height() - px(1335)));
+    EXPECT_EQ(lists->geometry(), QRect(px(90), px(1635), client->width() - px(180), client->height() - px(1725)));
     const QSize before = lists->size();
     window->resize(100, 60);
     QApplication::processEvents();
     EXPECT_EQ(lists->size().height(), before.height());
     window->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(lists->geometry(), QRect(px(90), px(1245), client->width() - px(180), client->height() - px(1335)));
+    EXPECT_EQ(lists->geometry(), QRect(px(90), px(1635), client->width() - px(180), client->height() - px(1725)));
     window->setHistoryDates(QDate(2006, 2, 7), QDate(2006, 2, 7));
     window->chooseHistoryView();
     EXPECT_EQ(window->historyList()->geometry(), window->todayList()->geometry());
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, EveryMenuEntryHasItsCaptionShortcutAndCommand)
 {
     using orv::settings::WebPage;
     EXPECT_EQ(entriesOf(window->logsMenu()),
-              (std::vector<std::string>{"menlm", "menlv", "menlsc", "menlt", "menlh", "menlsd", "menlx"}));
+              (std::vector<std::string>{"menlm", "menlv", "menlo", "menlp", "menle", "menlsc", "menlt", "menlh", "menlsd", "menlx"}));
     EXPECT_EQ(entriesOf(window->toolsMenu()), (std::vector<std::string>{"mento", "mentsa", "mentm", "mentd"}));
     EXPECT_EQ(entriesOf(window->helpMenu()),
               (std::vector<std::string>{"menhh", "menho", "menhe", "menhsa", "menhr", "menhc", "menhsb", "menhf", "menht",
