@@ -9,10 +9,27 @@ HRESULT ClassFactory::QueryInterface(REFIID iid, void** object)
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IClassFactory) {
         *object = static_cast<IClassFactory*>(this);
+        AddRef();
         return S_OK;
     }
     *object = nullptr;
     return E_NOINTERFACE;
+}
+
+ULONG ClassFactory::AddRef()
+{
+    if (references_++ == 0) ModuleState::objectCreated();
+    return references_.load();
+}
+
+ULONG ClassFactory::Release()
+{
+    // An unmatched release must not make the module look unloadable while objects remain.
+    ULONG current = references_.load();
+    while (current > 0 && !references_.compare_exchange_weak(current, current - 1)) {
+    }
+    if (current == 1) ModuleState::objectDestroyed();
+    return current > 0 ? current - 1 : 0;
 }
 
 HRESULT ClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** object)

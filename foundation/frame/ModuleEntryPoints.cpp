@@ -6,7 +6,9 @@
 
 #include <qdk_orv/qdk_orv.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #define QDK_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -28,9 +30,21 @@ QDK_EXPORT HRESULT DllRegisterServer()
 {
     const std::string path = qdk::frame::ownModulePath();
     if (path.empty()) return SELFREG_E_CLASS;
+    // All or nothing: when a record cannot be written, the records written before it are put
+    // back as they were (a class registered by an earlier registration keeps that registration).
+    std::vector<std::pair<const qdk::frame::ClassEntry*, std::string>> written;
     for (const auto& entry : qdk::frame::classTable()) {
+        char earlier[PATH_MAX];
+        const bool hadRecord = SUCCEEDED(QdkGetClassModule(entry.clsid, earlier, sizeof earlier));
         const QdkClassRecord record{entry.name, path.c_str(), "Apartment", entry.interfaceId, LIBID_QDK_ORV, "2.0"};
-        if (FAILED(QdkRegisterClass(entry.clsid, &record))) return SELFREG_E_CLASS;
+        if (FAILED(QdkRegisterClass(entry.clsid, &record))) {
+            for (const auto& [done, module] : written) {
+                const QdkClassRecord before{done->name, module.c_str(), "Apartment", done->interfaceId, LIBID_QDK_ORV, "2.0"};
+                if (module.empty() || FAILED(QdkRegisterClass(done->clsid, &before))) QdkUnregisterClass(done->clsid);
+            }
+            return SELFREG_E_CLASS;
+        }
+        written.emplace_back(&entry, hadRecord ? earlier : "");
     }
     return S_OK;
 }

@@ -117,7 +117,7 @@ TEST_F(LibraryClientTest, EveryClassIsCreatedByItsIdentifiers)
               E_POINTER);
 }
 
-TEST_F(LibraryClientTest, FactoriesRefuseAggregationAndLocksKeepTheModule)
+TEST_F(LibraryClientTest, FactoriesRefuseAggregationAndHeldFactoriesAndLocksKeepTheModule)
 {
     auto canUnload = entryPoint<DllCanUnloadNowFunction>(module, "DllCanUnloadNow");
     IClassFactory* factory = nullptr;
@@ -127,15 +127,49 @@ TEST_F(LibraryClientTest, FactoriesRefuseAggregationAndLocksKeepTheModule)
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->CreateInstance(outer, IID__GenFuns, &object), CLASS_E_NOAGGREGATION);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(canUnload(), S_FALSE);  // the outer object still lives
     outer->Release();
-    EXPECT_EQ(canUnload(), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);  // the factory is still held
+    CoFreeUnusedLibraries();
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID__GenFuns, &object), S_OK);
+    static_cast<IUnknown*>(object)->Release();
 
     EXPECT_EQ(factory->LockServer(1), S_OK);
-    EXPECT_EQ(canUnload(), S_FALSE);
+    EXPECT_EQ(factory->Release(), 0u);
+    EXPECT_EQ(canUnload(), S_FALSE);  // the lock outlives the reference
+    ASSERT_EQ(CoGetClassObject(CLSID_GenFuns, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               reinterpret_cast<void**>(&factory)), S_OK);
     EXPECT_EQ(factory->LockServer(0), S_OK);
-    EXPECT_EQ(canUnload(), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
     factory->Release();
+    EXPECT_EQ(canUnload(), S_OK);
+}
+
+TEST_F(LibraryClientTest, ARegistrationThatFailsPartWayLeavesTheRecordsAsBefore)
+{
+    auto registerServer = entryPoint<DllRegisterServerFunction>(module, "DllRegisterServer");
+    ASSERT_EQ(entryPoint<DllUnregisterServerFunction>(module, "DllUnregisterServer")(), S_OK);
+    // GenFuns registered by an earlier install elsewhere; TxtFile's record cannot be written.
+    const QdkClassRecord earlier{"QDK_ORV.GenFuns", "/opt/earlier/libqdk_orv.so", "Apartment", IID__GenFuns, LIBID_QDK_ORV, "2.0"};
+    ASSERT_EQ(QdkRegisterClass(CLSID_GenFuns, &earlier), S_OK);
+    const std::string blocked = dataFolder + "/qdk/classes/{B169989F-F704-489A-8D35-E51E0EF6DB9F}.class";
+    ASSERT_EQ(std::system(("mkdir -p '" + blocked + "/x'").c_str()), 0);
+
+    EXPECT_EQ(registerServer(), SELFREG_E_CLASS);
+    char found[4096];
+    ASSERT_EQ(QdkGetClassModule(CLSID_GenFuns, found, sizeof found), S_OK);
+    EXPECT_STREQ(found, "/opt/earlier/libqdk_orv.so");
+    EXPECT_EQ(QdkGetClassModule(CLSID_APIFuns, found, sizeof found), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(QdkGetClassModule(CLSID_Base64, found, sizeof found), REGDB_E_CLASSNOTREG);
+
+    ASSERT_EQ(std::system(("rm -r '" + blocked + "'").c_str()), 0);
+    EXPECT_EQ(registerServer(), S_OK);
+    ASSERT_EQ(QdkGetClassModule(CLSID_Registry, found, sizeof found), S_OK);
+    char expected[4096];
+    ASSERT_NE(realpath(QDK_ORV_MODULE, expected), nullptr);
+    EXPECT_STREQ(found, expected);
+    auto* registry = create<IUnknown>(CLSID_Registry, IID__Registry);
+    ASSERT_NE(registry, nullptr);
+    registry->Release();
 }
 
 TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
