@@ -7,6 +7,10 @@ endif()
 string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
 set(names)
 foreach(line IN LISTS lines)
+  # A symbol of local binding (a lower-case type letter) may stand in the table but is no export.
+  if(line MATCHES "^[0-9a-fA-F]+ +[a-z] ")
+    continue()
+  endif()
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" name "${line}")
   # The version node the linker adds for a version script is not a symbol of ours.
   if(NOT name MATCHES "^\\(")
