@@ -170,27 +170,42 @@ HRESULT DispatchTable::invoke(IDispatch* self, DISPID member, WORD flags, DISPPA
     if (index < 0 || index >= static_cast<std::int64_t>(methods_.size())) return DISP_E_MEMBERNOTFOUND;
     if (!(flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET))) return DISP_E_MEMBERNOTFOUND;
     if (!params || (params->cArgs && !params->rgvarg)) return E_INVALIDARG;
-    if (params->cNamedArgs) return DISP_E_NONAMEDARGS;
+    const UINT given = params->cArgs;
+    const UINT named = params->cNamedArgs;
+    if (named > given || (named && !params->rgdispidNamedArgs)) return E_INVALIDARG;
 
     const Method& m = methods_[static_cast<std::size_t>(index)];
     const std::size_t count = m.parameters.size();
     std::size_t required = 0;
     for (std::size_t i = 0; i < count; ++i)
         if (!m.parameters[i].optional) required = i + 1;
-    const UINT given = params->cArgs;
     if (given > count || given < required) return DISP_E_BADPARAMCOUNT;
+
+    // Where each parameter's argument stands in rgvarg: the named ones first, in the order of their
+    // ids in rgdispidNamedArgs, then the positional ones, last first.
+    constexpr UINT kNotGiven = ~UINT{0};
+    std::vector<UINT> source(count, kNotGiven);
+    for (UINT i = 0; i < given - named; ++i) source[i] = given - 1 - i;
+    for (UINT k = 0; k < named; ++k) {
+        const DISPID id = params->rgdispidNamedArgs[k];
+        if (id < 0 || static_cast<std::size_t>(id) >= count || source[static_cast<std::size_t>(id)] != kNotGiven) {
+            if (argumentError) *argumentError = k;
+            return DISP_E_PARAMNOTFOUND;  // no such parameter, or one given twice
+        }
+        source[static_cast<std::size_t>(id)] = k;
+    }
 
     std::vector<VARIANT> slots(count + 1);
     for (VARIANT& slot : slots) VariantInit(&slot);
     std::vector<Temporary> temps(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const UINT position = given - 1 - static_cast<UINT>(i);  // arguments stand last first
-        const VARIANT* arg = i < given ? &params->rgvarg[position] : nullptr;
+        const UINT position = source[i];
+        const VARIANT* arg = position != kNotGiven ? &params->rgvarg[position] : nullptr;
         const bool omitted = !arg || (arg->vt == VT_ERROR && arg->scode == DISP_E_PARAMNOTFOUND);
         HRESULT hr;
         if (omitted) {
             if (!m.parameters[i].optional) {
-                if (argumentError) *argumentError = position;
+                if (argumentError && arg) *argumentError = position;
                 return DISP_E_PARAMNOTFOUND;
             }
             hr = makeDefault(m.parameters[i], &temps[i]);
@@ -199,7 +214,7 @@ HRESULT DispatchTable::invoke(IDispatch* self, DISPID member, WORD flags, DISPPA
             hr = prepare(m.parameters[i], arg, false, &slots[i], &temps[i]);
         }
         if (FAILED(hr)) {
-            if (argumentError && i < given) *argumentError = position;
+            if (argumentError && arg) *argumentError = position;
             return hr;
         }
     }

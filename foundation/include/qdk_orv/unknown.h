@@ -31,7 +31,10 @@ struct IDispatch : IUnknown {
     // [out] ids, one per name; DISP_E_UNKNOWNNAME when any name is unknown.
     virtual HRESULT GetIDsOfNames(REFIID iid, OLECHAR** names, UINT count, LCID locale,
                                   DISPID* ids) = 0;
-    // Arguments in params->rgvarg stand last first, as Automation passes them.
+    // Arguments in params->rgvarg stand last first, as Automation passes them. Named arguments (ids
+    // of parameter names from GetIDsOfNames, in params->rgdispidNamedArgs) stand before the
+    // positional ones, in the order of their ids; a named id that is no parameter of the method, or
+    // names one given already, gives DISP_E_PARAMNOTFOUND with its index in *argumentError.
     virtual HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params,
                            VARIANT* result, EXCEPINFO* exception, UINT* argumentError) = 0;
 

@@ -216,6 +216,18 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
         SysFreeString(early);
         VariantClear(&late);
     }
+    // MatchCase by name, after the two positional arguments.
+    OLECHAR* names[] = {const_cast<OLECHAR*>(u"GetLineStrByFind"), const_cast<OLECHAR*>(u"matchcase")};
+    DISPID ids[2];
+    ASSERT_EQ(txt->GetIDsOfNames(IID_NULL, names, 2, 0, ids), S_OK);
+    VARIANT args[] = {boolArg(false), textArg(beta), textArg(file)};
+    DISPPARAMS namedParams{args, &ids[1], 3, 1};
+    VARIANT named;
+    VariantInit(&named);
+    ASSERT_EQ(txt->Invoke(ids[0], IID_NULL, 0, DISPATCH_METHOD, &namedParams, &named, nullptr, nullptr), S_OK);
+    EXPECT_EQ(textOf(named.bstrVal), u"Beta");
+    VariantClear(&named);
+
     VARIANT_BOOL found = VARIANT_FALSE;
     EXPECT_EQ(txt->FindLine(file.value, beta.value, &found), S_OK);
     EXPECT_EQ(found, VARIANT_TRUE);

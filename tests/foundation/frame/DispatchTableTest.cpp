@@ -162,15 +162,55 @@ TEST_F(DispatchTableTest, BadArgumentsGiveResultCodes)
     EXPECT_EQ(call(u"Join", {object}), DISP_E_TYPEMISMATCH);
 
     VARIANT arg = textv(ab);
-    DISPID named = 0;
-    DISPPARAMS withNames{&arg, &named, 1, 1};
-    EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_METHOD, &withNames, nullptr, nullptr, nullptr), DISP_E_NONAMEDARGS);
     DISPPARAMS plain{&arg, nullptr, 1, 0};
     EXPECT_EQ(probe->Invoke(12345, IID_NULL, 0, DISPATCH_METHOD, &plain, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID__Probe, 0, DISPATCH_METHOD, &plain, nullptr, nullptr, nullptr), DISP_E_UNKNOWNINTERFACE);
     EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_PROPERTYPUT, &plain, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
     SysFreeString(word);
+    SysFreeString(ab);
+}
+
+// Named arguments stand first in rgvarg, in the order of their ids; positional ones follow, last first.
+TEST_F(DispatchTableTest, NamedArgumentsReachTheParametersTheyName)
+{
+    BSTR ab = SysAllocString(u"ab");
+    OLECHAR* names[] = {const_cast<OLECHAR*>(u"Join"), const_cast<OLECHAR*>(u"UPPER"), const_cast<OLECHAR*>(u"count"),
+                        const_cast<OLECHAR*>(u"First")};
+    DISPID ids[4];
+    ASSERT_EQ(probe->GetIDsOfNames(IID_NULL, names, 4, 0, ids), S_OK);
+    const DISPID upper = ids[1], count = ids[2], first = ids[3];
+    struct Row {
+        const char* name;
+        std::vector<VARIANT> args;  // as they stand in rgvarg
+        std::vector<DISPID> named;
+        HRESULT hr;
+        std::u16string expected;
+        UINT argumentError;
+    } rows[] = {
+        {"positional and named", {boolv(false), textv(ab)}, {upper}, S_OK, u"abab", 99},
+        {"named only, any order", {i2v(3), textv(ab)}, {count, first}, S_OK, u"ABABAB", 99},
+        {"named, converted", {textv(SysAllocString(u"1")), boolv(false), textv(ab)}, {count, upper, first}, S_OK, u"ab", 99},
+        {"no such parameter", {i2v(1), textv(ab)}, {7}, DISP_E_PARAMNOTFOUND, u"", 0},
+        {"given twice", {textv(ab), textv(ab)}, {first}, DISP_E_PARAMNOTFOUND, u"", 0},
+        {"required one left out", {i2v(1), boolv(true)}, {count, upper}, DISP_E_PARAMNOTFOUND, u"", 99},
+        {"named one of the wrong type", {textv(ab), textv(ab)}, {count, first}, DISP_E_TYPEMISMATCH, u"", 0},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DISPPARAMS params{row.args.data(), row.named.data(), static_cast<UINT>(row.args.size()), static_cast<UINT>(row.named.size())};
+        VARIANT result;
+        VariantInit(&result);
+        UINT argumentError = 99;
+        EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, &argumentError), row.hr);
+        EXPECT_EQ(textOf(result.bstrVal), row.expected);
+        EXPECT_EQ(argumentError, row.argumentError);
+        VariantClear(&result);
+    }
+    SysFreeString(rows[2].args[0].bstrVal);
+    VARIANT arg = textv(ab);
+    DISPPARAMS moreNamesThanArguments{&arg, ids, 1, 2};
+    EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_METHOD, &moreNamesThanArguments, nullptr, nullptr, nullptr), E_INVALIDARG);
     SysFreeString(ab);
 }
 
