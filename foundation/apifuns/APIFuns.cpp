@@ -1,6 +1,7 @@
 #include "APIFuns.h"
 
 #include "BstrText.h"
+#include "DesktopApplications.h"
 #include "DesktopOpener.h"
 #include "FileDialogFilter.h"
 #include "FileIcon.h"
@@ -220,6 +221,10 @@ HRESULT APIFuns::ExecFile(BSTR FileName, ShowWindowCode /*WinState*/)
         // A missing file is offered to nothing.
         const std::string file = frame::bytesOf(FileName);
         if (file.empty() || ::access(file.c_str(), F_OK) != 0) return S_OK;
+        // A type that no application opens by itself gets the choice of one.
+        if (!desktopapps::DesktopApplications::haveDefaultFor(file) &&
+            widgets::offerApplicationsFor(0, QFile::decodeName(QByteArray::fromStdString(file))))
+            return S_OK;
         return DesktopOpener::open(file) ? S_OK : E_FAIL;
     });
 }

@@ -4,6 +4,7 @@
 #include "ConnectNetworkDialog.h"
 #include "DisconnectNetworkDialog.h"
 #include "HandleRegistry.h"
+#include "OpenWithDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -84,6 +85,13 @@ void disconnectNetworkLocation(std::int32_t owner)
 {
     if (!applicationHere()) return;
     DisconnectNetworkDialog(ownerOf(owner)).exec();
+}
+
+bool offerApplicationsFor(std::int32_t owner, const QString& path)
+{
+    if (!applicationHere()) return false;
+    (new OpenWithDialog(path, ownerOf(owner)))->show();
+    return true;
 }
 
 }  // namespace qdk::widgets

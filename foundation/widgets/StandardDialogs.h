@@ -26,5 +26,8 @@ std::int32_t chooseColor(std::int32_t owner);
 void connectNetworkLocation(std::int32_t owner);
 // Unmounts a network location the user chooses.
 void disconnectNetworkLocation(std::int32_t owner);
+// Offers the choice of an application for a file whose type none opens by itself. Unlike the
+// others it returns at once, the choice left open; false where there is no application to show it.
+bool offerApplicationsFor(std::int32_t owner, const QString& path);
 
 }  // namespace qdk::widgets

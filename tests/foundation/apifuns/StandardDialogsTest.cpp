@@ -18,8 +18,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <future>
 
 namespace {
@@ -43,6 +46,18 @@ TEST(FileDialogFilter, PairsOfDescriptionAndPatternsBecomeNameFilters)
     for (const auto& c : cases)
         EXPECT_EQ(qdk::apifuns::nameFiltersOf(QString::fromStdU16String(c.filter)), c.expected)
             << QString::fromStdU16String(c.filter).replace(QChar(0), u'|').toStdString();
+}
+
+// Lets the application run until the condition holds, for at most ten seconds.
+template <typename Condition>
+bool waitUntil(Condition condition)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (condition()) return true;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
 }
 
 // Acts on the first modal dialog of the given kind that shows, from the event loop the method
@@ -243,8 +258,7 @@ TEST_F(StandardDialogsTest, PropertiesShowInADialogOfOursWhereNoFileManagerAnswe
     EXPECT_EQ(calls.api()->ShowFileFolderProperties(0, IniCalls::text((folder / "missing").string()).get()), S_OK);
     EXPECT_EQ(calls.api()->ShowFileFolderProperties(0, IniCalls::text(file.string()).get()), S_OK);
     QWidget* shown = nullptr;
-    for (int i = 0; i < 200 && !(shown = propertiesShown()); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([&] { return (shown = propertiesShown()) != nullptr; }));
     EXPECT_EQ(shown->windowTitle(), "notes.txt Properties");
     QStringList texts;
     for (auto* label : shown->findChildren<QLabel*>()) texts << label->text();
@@ -255,6 +269,39 @@ TEST_F(StandardDialogsTest, PropertiesShowInADialogOfOursWhereNoFileManagerAnswe
     shown->close();
     QApplication::processEvents();
     EXPECT_FALSE(propertiesShown());
+}
+
+// A file of a type that no application opens by itself: ExecFile returns at once and offers the
+// applications of the desktop; the one chosen opens the file.
+TEST_F(StandardDialogsTest, ExecFileOffersAChoiceWhereNoApplicationOpensTheType)
+{
+    const auto opener = folder.write("opener.sh", "#!/bin/sh\ntouch \"$1.opened\"\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::filesystem::path applications = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "applications";
+    std::filesystem::create_directories(applications);
+    const auto entry = applications / "orvtest-opener.desktop";
+    {
+        std::ofstream out(entry);
+        out << "[Desktop Entry]\nType=Application\nName=Orvane Test Opener\nExec=" << opener.string() << " %f\n";
+    }
+    const auto file = folder.write("data.orvtest-unknown", std::string("\x01\x02\x03\x00\xff", 5));
+
+    EXPECT_EQ(calls.api()->ExecFile(IniCalls::text(file.string()).get(), vbNormalFocus), S_OK);
+    QDialog* offered = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == "Open With") offered = qobject_cast<QDialog*>(window);
+        return offered != nullptr;
+    }));
+    auto* list = offered->findChild<QListWidget*>();
+    const auto found = list->findItems("Orvane Test Opener", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->setCurrentItem(found.first());
+    for (auto* button : offered->findChildren<QPushButton*>())
+        if (button->text().remove('&') == "Open") button->click();
+    const auto opened = std::filesystem::path(file.string() + ".opened");
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(opened); }));
+    std::filesystem::remove(entry);
 }
 
 TEST(StandardDialogsWithoutApplication, GiveTheirCancelledResults)
