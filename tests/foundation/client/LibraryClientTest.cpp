@@ -1,4 +1,6 @@
+#include <qdk_orv/control_window.h>
 #include <qdk_orv/qdk_orv.h>
+#include <qdk_orv/window_messages.h>
 
 #include "AutomationText.h"
 
@@ -411,6 +413,97 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
     EXPECT_EQ(textOf(late.bstrVal), list);
     VariantClear(&late);
     gen->Release();
+}
+
+// This client has no Qt application: the window methods find no window and answer as for a
+// handle that names nothing, early and late bound.
+TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResults)
+{
+    auto* api = create<_APIFuns>(CLSID_APIFuns, IID__APIFuns);
+    auto* gen = create<_GenFuns>(CLSID_GenFuns, IID__GenFuns);
+    ASSERT_NE(api, nullptr);
+    ASSERT_NE(gen, nullptr);
+    const std::int32_t window = 0x00400001;
+    Text copy(u"Copy");
+    Text title(u"Orvane");
+    std::int32_t position = 0;
+    std::int32_t number = -7;
+    BSTR text = nullptr;
+    EXPECT_EQ(api->SendMsg(window, WM_COPY, 0, i4Arg(5)), S_OK);
+    EXPECT_EQ(api->PostMsg(window, WM_COPY, 0, i4Arg(-1)), S_OK);
+    EXPECT_EQ(api->TxtOperate(window, &copy.value), S_OK);
+    EXPECT_EQ(api->AddHScrollToListBox(window, 300), S_OK);
+    EXPECT_EQ(api->SetRadioMenu(window, 2), S_OK);
+    EXPECT_EQ(api->AcceptDragFiles(window, 1), S_OK);
+    EXPECT_EQ(api->SetTreeViewBgColor(window, 0xFF), S_OK);
+    EXPECT_EQ(api->SetLVHeaderColor(window, VARIANT_TRUE, 0xFF, 0), S_OK);
+    EXPECT_EQ(api->SetLVHeaderColor(window, VARIANT_FALSE, 0, 0), S_OK);
+    EXPECT_EQ(api->GetMenuHandle(window, &number), S_OK);
+    EXPECT_EQ(number, 0);
+    number = -7;
+    EXPECT_EQ(api->GetSubMenuHandle(window, &position, &number), S_OK);
+    EXPECT_EQ(number, 0);
+    number = -7;
+    EXPECT_EQ(api->FindWindowTitle(title.value, &number), S_OK);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(api->DropFiles(window, &text), S_OK);
+    EXPECT_EQ(textOf(text), u"");
+    SysFreeString(text);
+    QdkWindowTarget target(window);
+    IDispatch* object = &target;
+    EXPECT_EQ(gen->SetMenuCaption(&object, nullptr), S_OK);
+    EXPECT_EQ(gen->SetTip(&object, nullptr), S_OK);
+
+    VARIANT copyRef;
+    VariantInit(&copyRef);
+    copyRef.vt = VT_BSTR | VT_BYREF;
+    copyRef.pbstrVal = &copy.value;
+    VARIANT positionRef;
+    VariantInit(&positionRef);
+    positionRef.vt = VT_I4 | VT_BYREF;
+    positionRef.plVal = &position;
+    VARIANT targetRef;
+    VariantInit(&targetRef);
+    targetRef.vt = VT_DISPATCH | VT_BYREF;
+    targetRef.ppdispVal = &object;
+    VARIANT none;
+    VariantInit(&none);
+    const struct {
+        IDispatch* object;
+        const char16_t* method;
+        std::vector<VARIANT> args;
+        VARTYPE result;
+    } rows[] = {
+        {api, u"SendMsg", {i4Arg(window), i4Arg(WM_COPY), i4Arg(0), i4Arg(5)}, VT_EMPTY},
+        {api, u"PostMsg", {i4Arg(window), i4Arg(WM_COPY), i4Arg(0), i4Arg(5)}, VT_EMPTY},
+        {api, u"TxtOperate", {i4Arg(window), copyRef}, VT_EMPTY},
+        {api, u"AddHScrollToListBox", {i4Arg(window), i4Arg(300)}, VT_EMPTY},
+        {api, u"SetRadioMenu", {i4Arg(window), i4Arg(2)}, VT_EMPTY},
+        {api, u"GetMenuHandle", {i4Arg(window)}, VT_I4},
+        {api, u"GetSubMenuHandle", {i4Arg(window), positionRef}, VT_I4},
+        {api, u"FindWindowTitle", {textArg(title)}, VT_I4},
+        {api, u"AcceptDragFiles", {i4Arg(window), i4Arg(1)}, VT_EMPTY},
+        {api, u"DropFiles", {i4Arg(window)}, VT_BSTR},
+        {api, u"SetTreeViewBgColor", {i4Arg(window), i4Arg(0xFF)}, VT_EMPTY},
+        {api, u"SetLVHeaderColor", {i4Arg(window), boolArg(true)}, VT_EMPTY},
+        {gen, u"SetMenuCaption", {targetRef}, VT_EMPTY},
+        {gen, u"SetTip", {targetRef}, VT_EMPTY},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.method, row.method + std::char_traits<char16_t>::length(row.method)));
+        VARIANT late;
+        ASSERT_EQ(callByName(row.object, row.method, row.args, &late), S_OK);
+        EXPECT_EQ(late.vt, row.result);
+        if (row.result == VT_I4) {
+            EXPECT_EQ(late.lVal, 0);
+        } else if (row.result == VT_BSTR) {
+            EXPECT_EQ(textOf(late.bstrVal), u"");
+        }
+        VariantClear(&late);
+    }
+    EXPECT_EQ(textOf(copy.value), u"Copy");
+    gen->Release();
+    api->Release();
 }
 
 TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
