@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -42,15 +43,44 @@ bool kindOf(VARTYPE type, ElementKind* kind)
     }
 }
 
+constexpr std::uint16_t kKindFlags = FADF_BSTR | FADF_VARIANT | FADF_DISPATCH | FADF_UNKNOWN;
+constexpr std::uint16_t kNotOurs = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED;
+
 VARTYPE& storedType(SAFEARRAY* array)
 {
     return *reinterpret_cast<VARTYPE*>(reinterpret_cast<char*>(array) - 4);
 }
 
+// The element type of a one-dimensional array whose descriptor agrees with it: cbElements is the
+// type's size, the kind flags are the type's, the data is there and the bounds fit. An array from
+// another module is checked like ours before anything of it is read.
+bool elementType(SAFEARRAY* array, VARTYPE* type)
+{
+    if (!array || array->cDims != 1) return false;
+    const std::uint16_t kindFlags = array->fFeatures & kKindFlags;
+    if (array->fFeatures & FADF_HAVEVARTYPE) {
+        *type = storedType(array);
+    } else {
+        switch (kindFlags) {
+        case FADF_BSTR: *type = VT_BSTR; break;
+        case FADF_VARIANT: *type = VT_VARIANT; break;
+        case FADF_DISPATCH: *type = VT_DISPATCH; break;
+        case FADF_UNKNOWN: *type = VT_UNKNOWN; break;
+        default: return false;
+        }
+    }
+    ElementKind kind;
+    if (!kindOf(*type, &kind) || kind.size != array->cbElements || kind.features != kindFlags) return false;
+    const SAFEARRAYBOUND& bound = array->rgsabound[0];
+    const std::int64_t last = static_cast<std::int64_t>(bound.lLbound) + bound.cElements - 1;
+    return (bound.cElements == 0 || array->pvData) && last <= std::numeric_limits<LONG>::max();
+}
+
 void* elementAt(SAFEARRAY* array, LONG* indices, HRESULT* hr)
 {
     *hr = S_OK;
-    if (!array || !indices) {
+    VARTYPE type;
+    if (!indices || !elementType(array, &type)) {
         *hr = E_INVALIDARG;
         return nullptr;
     }
@@ -59,7 +89,7 @@ void* elementAt(SAFEARRAY* array, LONG* indices, HRESULT* hr)
         *hr = DISP_E_BADINDEX;
         return nullptr;
     }
-    return static_cast<char*>(array->pvData) + offset * array->cbElements;
+    return static_cast<char*>(array->pvData) + offset * static_cast<std::int64_t>(array->cbElements);
 }
 
 void releaseElement(SAFEARRAY* array, void* element)
@@ -105,8 +135,11 @@ HRESULT SafeArrayDestroy(SAFEARRAY* array)
 {
     if (!array) return S_OK;
     if (array->cLocks) return DISP_E_ARRAYISLOCKED;
+    VARTYPE type;
+    if (!elementType(array, &type)) return E_INVALIDARG;
     for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i)
-        releaseElement(array, static_cast<char*>(array->pvData) + i * array->cbElements);
+        releaseElement(array, static_cast<char*>(array->pvData) + static_cast<std::size_t>(i) * array->cbElements);
+    if (array->fFeatures & kNotOurs) return S_OK;  // its maker keeps the memory
     std::free(array->pvData);
     std::free(reinterpret_cast<char*>(array) - kHeader);
     return S_OK;
@@ -116,9 +149,7 @@ UINT SafeArrayGetDim(SAFEARRAY* array) { return array ? array->cDims : 0; }
 
 HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* type)
 {
-    if (!array || !type) return E_INVALIDARG;
-    if (!(array->fFeatures & FADF_HAVEVARTYPE)) return E_INVALIDARG;
-    *type = storedType(array);
+    if (!type || !elementType(array, type)) return E_INVALIDARG;
     return S_OK;
 }
 
@@ -134,7 +165,9 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dimension, LONG* bound)
 {
     if (!array || !bound) return E_INVALIDARG;
     if (dimension != 1) return DISP_E_BADINDEX;
-    *bound = array->rgsabound[0].lLbound + static_cast<LONG>(array->rgsabound[0].cElements) - 1;
+    const std::int64_t last = static_cast<std::int64_t>(array->rgsabound[0].lLbound) + array->rgsabound[0].cElements - 1;
+    if (last < std::numeric_limits<LONG>::min() || last > std::numeric_limits<LONG>::max()) return E_INVALIDARG;
+    *bound = static_cast<LONG>(last);
     return S_OK;
 }
 

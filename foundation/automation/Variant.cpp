@@ -194,7 +194,7 @@ HRESULT copyArray(SAFEARRAY* source, SAFEARRAY** target)
     if (!copy) return E_OUTOFMEMORY;
     for (ULONG i = 0; i < source->rgsabound[0].cElements; ++i) {
         LONG index = source->rgsabound[0].lLbound + static_cast<LONG>(i);
-        void* element = static_cast<char*>(source->pvData) + i * source->cbElements;
+        void* element = static_cast<char*>(source->pvData) + static_cast<std::size_t>(i) * source->cbElements;
         void* value = type == VT_BSTR ? *static_cast<BSTR*>(element) : element;
         const HRESULT hr = SafeArrayPutElement(copy, &index, value);
         if (FAILED(hr)) {

@@ -185,7 +185,16 @@ struct SAFEARRAYBOUND {
     LONG lLbound;
 };
 
-// Feature flags of a SAFEARRAY.
+// Feature flags of a SAFEARRAY. An array whose descriptor and data its maker keeps on the stack,
+// in static memory or inside another structure carries FADF_AUTO, FADF_STATIC or FADF_EMBEDDED;
+// SafeArrayDestroy then releases its elements but frees neither. Any other array must come from
+// SafeArrayCreateVector. The element type is the one stored with FADF_HAVEVARTYPE, else the one
+// that FADF_BSTR, FADF_VARIANT, FADF_DISPATCH or FADF_UNKNOWN names; an array whose cbElements or
+// flags disagree with it is refused (E_INVALIDARG) before any element is read, copied or released.
+constexpr std::uint16_t FADF_AUTO = 0x0001;
+constexpr std::uint16_t FADF_STATIC = 0x0002;
+constexpr std::uint16_t FADF_EMBEDDED = 0x0004;
+constexpr std::uint16_t FADF_FIXEDSIZE = 0x0010;
 constexpr std::uint16_t FADF_HAVEVARTYPE = 0x0080;
 constexpr std::uint16_t FADF_BSTR = 0x0100;
 constexpr std::uint16_t FADF_UNKNOWN = 0x0200;

@@ -167,6 +167,62 @@ TEST(Arrays, StoreCopiesAndCheckBounds)
     EXPECT_EQ(SafeArrayCreateVector(VT_NULL, 0, 1), nullptr);
 }
 
+TEST(Arrays, OfOtherModulesAreCheckedAndTheirMemoryLeftToThem)
+{
+    // Kept on the stack, as a caller's own array: destroying it releases the texts, not the memory.
+    BSTR texts[] = {SysAllocString(u"a"), SysAllocString(u"b")};
+    SAFEARRAY onStack{1, FADF_AUTO | FADF_BSTR, sizeof(BSTR), 0, texts, {{2, 5}}};
+    VARTYPE type = VT_EMPTY;
+    ASSERT_EQ(SafeArrayGetVartype(&onStack, &type), S_OK);
+    EXPECT_EQ(type, VT_BSTR);
+    LONG at = 6;
+    BSTR copy = nullptr;
+    ASSERT_EQ(SafeArrayGetElement(&onStack, &at, &copy), S_OK);
+    EXPECT_EQ(textOf(copy), u"b");
+    SysFreeString(copy);
+    VARIANT holder;
+    VariantInit(&holder);
+    holder.vt = VT_ARRAY | VT_BSTR;
+    holder.parray = &onStack;
+    VARIANT deep;
+    VariantInit(&deep);
+    ASSERT_EQ(VariantCopy(&deep, &holder), S_OK);  // a copy of its own, freed as any
+    EXPECT_EQ(VariantClear(&deep), S_OK);
+    EXPECT_EQ(VariantClear(&holder), S_OK);
+    EXPECT_EQ(texts[0], nullptr);
+    EXPECT_EQ(texts[1], nullptr);
+
+    // Headers that disagree with their element type are refused before any element is touched.
+    std::int32_t numbers[2] = {1, 2};
+    const struct {
+        const char* name;
+        std::uint16_t features;
+        ULONG elementSize;
+        SAFEARRAYBOUND bound;
+        void* data;
+    } malformed[] = {
+        {"text flag, element size of a number", FADF_STATIC | FADF_BSTR, 4, {2, 0}, numbers},
+        {"variant flag, small elements", FADF_STATIC | FADF_VARIANT, 4, {2, 0}, numbers},
+        {"no element type", FADF_STATIC, 4, {2, 0}, numbers},
+        {"elements and no data", FADF_STATIC | FADF_BSTR, sizeof(BSTR), {2, 0}, nullptr},
+        {"bounds past the largest index", FADF_STATIC | FADF_BSTR, sizeof(BSTR), {2, 0x7FFFFFFF}, numbers},
+    };
+    for (const auto& row : malformed) {
+        SCOPED_TRACE(row.name);
+        SAFEARRAY bad{1, row.features, row.elementSize, 0, row.data, {row.bound}};
+        EXPECT_EQ(SafeArrayGetVartype(&bad, &type), E_INVALIDARG);
+        at = row.bound.lLbound;
+        std::int64_t out = 0;
+        EXPECT_EQ(SafeArrayGetElement(&bad, &at, &out), E_INVALIDARG);
+        EXPECT_EQ(SafeArrayPutElement(&bad, &at, &out), E_INVALIDARG);
+        EXPECT_EQ(SafeArrayDestroy(&bad), E_INVALIDARG);
+        holder.vt = VT_ARRAY | VT_VARIANT;
+        holder.parray = &bad;
+        EXPECT_EQ(VariantCopy(&deep, &holder), E_INVALIDARG);
+    }
+    EXPECT_EQ(numbers[0], 1);
+}
+
 TEST(ErrorInformation, IsKeptPerThreadAndReadOnce)
 {
     ASSERT_EQ(QdkSetErrorInfo(static_cast<HRESULT>(0x800403E8u), u"Base64.DecodeToFile", u"File already exists."), S_OK);

@@ -67,4 +67,27 @@ TEST(VariantMembership, FindsTheTargetAmongTheElements)
     EXPECT_FALSE(isMember(Value().v, nullptr));
 }
 
+// An array another module made on its stack, flagged only as holding variants, is read when its
+// header agrees with that and refused when it does not, before any element is copied.
+TEST(VariantMembership, ReadsArraysFromOtherModulesOnlyWhenTheirHeaderAgrees)
+{
+    Value elements[] = {Value::i4(7), Value::text(u"Moved")};
+    SAFEARRAY array{1, FADF_AUTO | FADF_VARIANT, sizeof(VARIANT), 0, elements, {{2, 0}}};
+    EXPECT_TRUE(isMember(Value::text(u"Moved").v, &array));
+    const struct {
+        const char* name;
+        std::uint16_t features;
+        ULONG elementSize;
+    } malformed[] = {
+        {"elements larger than a variant", FADF_AUTO | FADF_VARIANT, 4096},
+        {"elements smaller than a variant", FADF_AUTO | FADF_VARIANT, 8},
+        {"flags of two kinds", FADF_AUTO | FADF_VARIANT | FADF_BSTR, sizeof(VARIANT)},
+        {"no kind at all", FADF_AUTO, sizeof(VARIANT)},
+    };
+    for (const auto& row : malformed) {
+        SAFEARRAY bad{1, row.features, row.elementSize, 0, elements, {{2, 0}}};
+        EXPECT_FALSE(isMember(Value::text(u"Moved").v, &bad)) << row.name;
+    }
+}
+
 }  // namespace
