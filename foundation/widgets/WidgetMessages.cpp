@@ -22,14 +22,24 @@ namespace qdk::widgets {
 
 namespace {
 
-bool editLine(QLineEdit& edit, const WindowMessage& m)
+// The commands every kind of edit offers alike.
+template <class Edit>
+bool commonEditCommand(Edit& edit, std::int32_t message)
 {
-    switch (m.message) {
+    switch (message) {
     case EM_UNDO: edit.undo(); return true;
     case EM_REDO: edit.redo(); return true;
     case WM_CUT: edit.cut(); return true;
     case WM_COPY: edit.copy(); return true;
     case WM_PASTE: edit.paste(); return true;
+    default: return false;
+    }
+}
+
+bool editLine(QLineEdit& edit, const WindowMessage& m)
+{
+    if (commonEditCommand(edit, m.message)) return true;
+    switch (m.message) {
     case WM_CLEAR:
         if (edit.hasSelectedText()) edit.del();
         return true;
@@ -52,12 +62,8 @@ bool editLine(QLineEdit& edit, const WindowMessage& m)
 template <class Edit>
 bool editText(Edit& edit, const WindowMessage& m)
 {
+    if (commonEditCommand(edit, m.message)) return true;
     switch (m.message) {
-    case EM_UNDO: edit.undo(); return true;
-    case EM_REDO: edit.redo(); return true;
-    case WM_CUT: edit.cut(); return true;
-    case WM_COPY: edit.copy(); return true;
-    case WM_PASTE: edit.paste(); return true;
     case WM_CLEAR: {
         QTextCursor cursor = edit.textCursor();
         cursor.removeSelectedText();

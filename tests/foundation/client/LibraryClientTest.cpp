@@ -454,20 +454,16 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     EXPECT_EQ(gen->SetMenuCaption(&object, nullptr), S_OK);
     EXPECT_EQ(gen->SetTip(&object, nullptr), S_OK);
 
-    VARIANT copyRef;
-    VariantInit(&copyRef);
-    copyRef.vt = VT_BSTR | VT_BYREF;
-    copyRef.pbstrVal = &copy.value;
-    VARIANT positionRef;
-    VariantInit(&positionRef);
-    positionRef.vt = VT_I4 | VT_BYREF;
-    positionRef.plVal = &position;
-    VARIANT targetRef;
-    VariantInit(&targetRef);
-    targetRef.vt = VT_DISPATCH | VT_BYREF;
-    targetRef.ppdispVal = &object;
-    VARIANT none;
-    VariantInit(&none);
+    const auto byRef = [](VARTYPE type, void* variable) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = type | VT_BYREF;
+        v.byref = variable;
+        return v;
+    };
+    const VARIANT copyRef = byRef(VT_BSTR, &copy.value);
+    const VARIANT positionRef = byRef(VT_I4, &position);
+    const VARIANT targetRef = byRef(VT_DISPATCH, &object);
     const struct {
         IDispatch* object;
         const char16_t* method;

@@ -102,34 +102,31 @@ struct EditKind {
     std::function<void(QWidget*, const QString&)> type;
 };
 
+// QTextEdit and QPlainTextEdit, alike in what the tests use.
+template <class Edit>
+EditKind documentEdit(const char* name)
+{
+    return {name, [] { return new Edit(QStringLiteral("hello world")); },
+            [](QWidget* w) { return static_cast<Edit*>(w)->toPlainText(); },
+            [](QWidget* w) { return static_cast<Edit*>(w)->textCursor().selectedText(); },
+            [](QWidget* w, int start, int length) {
+                auto* edit = static_cast<Edit*>(w);
+                QTextCursor cursor = edit->textCursor();
+                cursor.setPosition(start);
+                cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+                edit->setTextCursor(cursor);
+            },
+            [](QWidget* w, const QString& s) { static_cast<Edit*>(w)->insertPlainText(s); }};
+}
+
 const EditKind kEditKinds[] = {
     {"QLineEdit", [] { return new QLineEdit(QStringLiteral("hello world")); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
      [](QWidget* w) { return static_cast<QLineEdit*>(w)->selectedText(); },
      [](QWidget* w, int start, int length) { static_cast<QLineEdit*>(w)->setSelection(start, length); },
      [](QWidget* w, const QString& s) { static_cast<QLineEdit*>(w)->insert(s); }},
-    {"QTextEdit", [] { return new QTextEdit(QStringLiteral("hello world")); },
-     [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); },
-     [](QWidget* w) { return static_cast<QTextEdit*>(w)->textCursor().selectedText(); },
-     [](QWidget* w, int start, int length) {
-         auto* edit = static_cast<QTextEdit*>(w);
-         QTextCursor cursor = edit->textCursor();
-         cursor.setPosition(start);
-         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-         edit->setTextCursor(cursor);
-     },
-     [](QWidget* w, const QString& s) { static_cast<QTextEdit*>(w)->insertPlainText(s); }},
-    {"QPlainTextEdit", [] { return new QPlainTextEdit(QStringLiteral("hello world")); },
-     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
-     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->textCursor().selectedText(); },
-     [](QWidget* w, int start, int length) {
-         auto* edit = static_cast<QPlainTextEdit*>(w);
-         QTextCursor cursor = edit->textCursor();
-         cursor.setPosition(start);
-         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-         edit->setTextCursor(cursor);
-     },
-     [](QWidget* w, const QString& s) { static_cast<QPlainTextEdit*>(w)->insertPlainText(s); }},
+    documentEdit<QTextEdit>("QTextEdit"),
+    documentEdit<QPlainTextEdit>("QPlainTextEdit"),
 };
 
 TEST_F(WindowHelpersTest, TxtOperateActsOnTheSelectionOfEveryKindOfEdit)
