@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -236,6 +237,24 @@ TEST_F(WindowHelpersTest, AHandleThatNamesNothingDoesNothing)
         EXPECT_EQ(subMenu(handle, 0), 0);
         EXPECT_EQ(dropFiles(handle), u"");
     }
+}
+
+TEST_F(WindowHelpersTest, OffTheApplicationsThreadNoWindowIsReached)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("File"));
+    MessageSink sink;
+    const std::int32_t sinkHandle = handleOf(sink);
+    const std::int32_t windowHandle = handleOf(window);
+    std::int32_t bar = -7;
+    std::thread([&] {
+        api->SendMsg(sinkHandle, 0x4321, 0, number(1));
+        api->PostMsg(sinkHandle, 0x4321, 0, number(1));
+        api->GetMenuHandle(windowHandle, &bar);
+    }).join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(sink.received.empty());
+    EXPECT_EQ(bar, 0);
 }
 
 TEST_F(WindowHelpersTest, AListBoxScrollsSidewaysOverItsExtentAsItsSizeChanges)
