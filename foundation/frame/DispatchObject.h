@@ -40,7 +40,7 @@ public:
     HRESULT GetTypeInfoCount(UINT* count) override
     {
         if (!count) return E_POINTER;
-        *count = 0;  // the names are reached through GetIDsOfNames; no type information is served
+        *count = 0;  // no type information: the public header describes the interfaces (qdk_orv.h)
         return S_OK;
     }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override

@@ -12,7 +12,31 @@
 // c8c02541-cb72-4d3c-8710-8167cbbee615
 constexpr GUID LIBID_QDK_ORV = {0xc8c02541, 0xcb72, 0x4d3c, {0x87, 0x10, 0x81, 0x67, 0xcb, 0xbe, 0xe6, 0x15}};
 
+// ---- Late binding -----------------------------------------------------------------------------
+//
+// Every class answers IDispatch as well. The library serves no type information (GetTypeInfoCount
+// gives 0): no Linux client reads a type library, and this header is the whole description of the
+// interfaces, which dynamic clients reach by name through GetIDsOfNames. A method's dispatch id is
+// 0x60030000 plus its place in its interface below, counted from 0; a parameter's id is its place
+// among the method's parameters, counted from 0, for named arguments. Optional parameters that a
+// late-bound caller omits take these values:
+//   TxtFile.DeleteLine, ModifyLine:          Separator "", FieldNo 0
+//   TxtFile.GetLineNoByFind, GetLineStrByFind: MatchCase true
+//   TxtFile.WriteByCharset, ReadByCharset:   CharSet "utf-8"
+//   Base64.Encode, Decode:                   CharSet "utf-8"
+//   Registry.ReadRegKey:                     NoKeyFoundValue ""
+//   Registry.DeleteRegKeyValue:              SubKey ""
+//   GenFuns.SetMenuCaption, SetTip:          MenusFile, TipsFile ""
+//   APIFuns.GetFilesOpenName:                DefDir "", MultiSel false
+//   APIFuns.GetFileSaveName:                 DefDir "", DefExt ""
+//   APIFuns.QueryRecycleBin, EmptyRecycleBin: Drive ""
+//   APIFuns.SetLVHeaderColor:                BgColor 0, ForeColor 0
+
 // ---- Enumerations -----------------------------------------------------------------------------
+//
+// The two enumerations of the type library, 32-bit values, members in the type library's order;
+// each member's help text is its own name. A KeyRoot is a registry root and a KeyType a value type
+// for the Registry class. The show-window code of ExecFile and ExecCmd is not the library's own.
 
 // e0041fec-8b5d-4a13-bb01-ca31b10f10af
 constexpr GUID GUID_KeyRoot = {0xe0041fec, 0x8b5d, 0x4a13, {0xbb, 0x01, 0xca, 0x31, 0xb1, 0x0f, 0x10, 0xaf}};

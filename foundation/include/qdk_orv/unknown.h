@@ -25,6 +25,8 @@ protected:
 // 00020400-0000-0000-C000-000000000046
 constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 struct IDispatch : IUnknown {
+    // The library's classes serve no type information: 0, and DISP_E_BADINDEX from GetTypeInfo
+    // (qdk_orv.h says why and describes the interfaces instead).
     virtual HRESULT GetTypeInfoCount(UINT* count) = 0;
     virtual HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) = 0;
     // [in] names[0] is a method name, names[1..] its parameter names; letter case is ignored.
