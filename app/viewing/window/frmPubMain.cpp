@@ -154,6 +154,12 @@ frmPubMain::frmPubMain(_GenFuns* genFuns, const settings::DtfSettings& settings,
     // The version panel opens the About box.
     panels_[3]->setCursor(Qt::PointingHandCursor);
     panels_[3]->installEventFilter(this);
+    // The names by which captions and tooltips from profile files reach the controls.
+    const std::pair<QObject*, const char*> names[] = {
+        {optTod_, "optTod"},     {optHis_, "optHis"},         {dtpF_, "dtpF"}, {dtpT_, "dtpT"},
+        {lsvToday_, "lsvToday"}, {lsvHistory_, "lsvHistory"}, {statusBar(), "stb"},
+    };
+    for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
     upsShowRowsQty(lsvToday_);
     updateDateAndTime();
     clockTimer_.setInterval(1000);

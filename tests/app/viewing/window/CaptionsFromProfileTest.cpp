@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -56,13 +57,19 @@ TEST_F(CaptionsFromProfileTest, MenusAndTooltipsOfTheMainWindowComeFromTheFiles)
     apply(&_GenFuns::SetTip,
           dir.write("tips.ini", "[frmPubMain]\r\nToolbar1.Buttons(1)=Opens the journal folder.\r\n"
                                 "Toolbar1.Buttons(4)=Chooses how dates look.\r\nToolbar1.Buttons(7)=Ends Orvane.\r\n"
-                                "cmbProgress=Looking for a new version.\r\n")
+                                "cmbProgress=Looking for a new version.\r\nstb.Panels(1)=Records shown.\r\n"
+                                "stb.Panels(4)=Orvane's version.\r\nlsvToday=Today's records.\r\n")
               .string());
     EXPECT_EQ(buttonTip(1), u"Opens the journal folder."_qs);
     EXPECT_EQ(buttonTip(4), u"Chooses how dates look."_qs);
     EXPECT_EQ(buttonTip(7), u"Ends Orvane."_qs);
     EXPECT_EQ(buttonTip(2), window.toolBar()->actions()[1]->text());  // not listed: cleared
     EXPECT_EQ(window.versionBanner()->toolTip(), u"Looking for a new version."_qs);
+    EXPECT_EQ(window.statusPanel(1)->toolTip(), u"Records shown."_qs);
+    EXPECT_EQ(window.statusPanel(2)->toolTip(), QString());
+    EXPECT_EQ(window.statusPanel(4)->toolTip(), u"Orvane's version."_qs);
+    EXPECT_EQ(window.todayList()->toolTip(), u"Today's records."_qs);
+    EXPECT_EQ(window.historyList()->toolTip(), QString());
 }
 
 }  // namespace
