@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -274,12 +275,19 @@ void RecordListModel::forgetWidths(int column)
     state.measured = 0;
 }
 
-int RecordListModel::estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii) const
+std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
+                                                   const CellTextWidths* others) const
 {
     int width = 0;
+    const auto add = [&](char32_t c) {
+        if (c < 128) width += ascii[c];
+        else if (others) width += others->characterWidth(c);
+        else return false;
+        return true;
+    };
     if (column == 0) {
         for (const QChar c : recordText(record, 0))
-            width += c.unicode() < 128 ? ascii[c.unicode()] : widths_->characterWidth(c.unicode());
+            if (!add(c.unicode())) return std::nullopt;
         return width;
     }
     const std::string_view text = records_.field(record, static_cast<LogRecords::Field>(column - 1));
@@ -292,7 +300,7 @@ int RecordListModel::estimatedWidth(std::uint32_t record, int column, const std:
         }
         const text::Utf8Char c = text::readUtf8Char(p, end);
         // A byte outside valid UTF-8 is shown as the replacement character.
-        width += widths_->characterWidth(c.length ? c.codePoint : U'\uFFFD');
+        if (!add(c.length ? c.codePoint : U'\uFFFD')) return std::nullopt;
         p += c.length ? c.length : 1;
     }
     return width;
@@ -388,14 +396,40 @@ HRESULT RecordListModel::FitColumnToContents(std::int32_t column)
     for (char32_t c = 0; c < 128; ++c) ascii[c] = widths_->characterWidth(c);
     // Only the records added since the last fit are looked at; the list of the widest keeps the
     // rest, so that fitting after each load of a range costs the new rows alone.
-    for (std::size_t record = state.measured; record < records_.size(); ++record) {
-        const int estimate = estimatedWidth(static_cast<std::uint32_t>(record), at, ascii);
-        auto& widest = state.widest;
-        if (widest.size() == kWidestKept && estimate <= widest.back().first) continue;
+    const auto keep = [](std::vector<std::pair<int, std::uint32_t>>& widest, int estimate, std::uint32_t record) {
+        if (widest.size() == kWidestKept && estimate <= widest.back().first) return;
         const auto place = std::upper_bound(widest.begin(), widest.end(), estimate,
                                             [](int e, const auto& kept) { return e > kept.first; });
-        widest.insert(place, {estimate, static_cast<std::uint32_t>(record)});
+        widest.insert(place, {estimate, record});
         if (widest.size() > kWidestKept) widest.pop_back();
+    };
+    // The records are looked at on all of the machine's cores, each taking a stretch. The font is
+    // asked only on this thread: a record with a character beyond ASCII waits for it.
+    struct Stretch {
+        std::vector<std::pair<int, std::uint32_t>> widest;
+        std::vector<std::uint32_t> waiting;
+    };
+    const std::size_t first = state.measured;
+    const std::size_t count = records_.size() - first;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
+    std::vector<Stretch> stretches(threads);
+    const auto look = [&](std::size_t t) {
+        Stretch& stretch = stretches[t];
+        for (std::size_t r = first + count * t / threads; r < first + count * (t + 1) / threads; ++r) {
+            const auto record = static_cast<std::uint32_t>(r);
+            const std::optional<int> estimate = estimatedWidth(record, at, ascii, nullptr);
+            if (estimate) keep(stretch.widest, *estimate, record);
+            else stretch.waiting.push_back(record);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(look, t);
+        look(0);
+    }
+    for (const Stretch& stretch : stretches) {
+        for (const auto& [estimate, record] : stretch.widest) keep(state.widest, estimate, record);
+        for (const std::uint32_t record : stretch.waiting) keep(state.widest, *estimatedWidth(record, at, ascii, widths_), record);
     }
     state.measured = records_.size();
     int width = 0;

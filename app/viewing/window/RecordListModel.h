@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orv::viewing {
@@ -131,7 +132,10 @@ private:
     // Puts records just added to records_, in the list's order, on top of the list or at its end.
     void addRows(std::vector<std::uint32_t> added, bool onTop);
     QString recordText(std::uint32_t record, int column) const;
-    int estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii) const;
+    // The sum of the advances of a cell's characters; ASCII from `ascii`, any other from `others`,
+    // or nothing when `others` is null and the text has such a character.
+    std::optional<int> estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
+                                      const CellTextWidths* others) const;
     void forgetWidths(int column);
     void emitColorChanges(std::size_t first, std::size_t last);
 
