@@ -42,9 +42,7 @@ public:
         std::vector<std::u16string> names;
         for (std::u16string_view rest = listing.view(); !rest.empty();) {
             const auto end = rest.find(kSubkeySeparator);
-            std::u16string_view name = rest.substr(0, end);
-            // A listed name ends in a NUL, where the name ends for the registry's functions.
-            name = name.substr(0, name.find(u'\0'));
+            const std::u16string_view name = rest.substr(0, end);
             if (!name.empty()) names.emplace_back(name);
             rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + kSubkeySeparator.size());
         }

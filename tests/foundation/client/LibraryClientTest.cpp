@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dlfcn.h>
@@ -538,6 +539,87 @@ TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
     VariantClear(&encoded);
     VariantClear(&decoded);
     base64->Release();
+}
+
+// Each Registry method early bound on one key and late bound, by reference as such callers pass
+// their variables, on a twin key: both keys end alike.
+TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
+{
+    auto* registry = create<_Registry>(CLSID_Registry, IID__Registry);
+    ASSERT_NE(registry, nullptr);
+    const auto ref = [](VARTYPE type, void* variable) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = type | VT_BYREF;
+        v.byref = variable;
+        return v;
+    };
+    const std::string file = dataFolder + "/export.reg";
+    const std::u16string wideFile(file.begin(), file.end());
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late bound" : "early bound");
+        KeyRoot root = HKEY_CURRENT_USER;
+        KeyType type = REG_SZ;
+        Text path(late ? u"Software\\Late" : u"Software\\Early");
+        Text below((std::u16string(late ? u"Software\\Late" : u"Software\\Early") + u"\\Below").c_str());
+        Text name(u"Name");
+        Text value(u"caf\u00E9");
+        Text fileName(wideFile.c_str());
+        BSTR text = nullptr;
+        std::int16_t items = -1;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        VARIANT result;
+        VariantInit(&result);
+        const VARIANT rootRef = ref(VT_I4, &root), pathRef = ref(VT_BSTR, &path.value), belowRef = ref(VT_BSTR, &below.value),
+                      nameRef = ref(VT_BSTR, &name.value), valueRef = ref(VT_BSTR, &value.value), typeRef = ref(VT_I4, &type),
+                      fileRef = ref(VT_BSTR, &fileName.value);
+        // Late bound, the result comes back in the variant; early bound, in the out parameter.
+        const auto check = [&](HRESULT hr, const char16_t* lateName, std::vector<VARIANT> args) {
+            if (!late) return hr;
+            VariantClear(&result);
+            return callByName(registry, lateName, std::move(args), &result);
+        };
+        const auto shownResult = [&](BSTR early) { return late ? textOf(result.bstrVal) : textOf(early); };
+
+        ASSERT_EQ(check(late ? S_OK : registry->WriteRegKey(&type, &root, &below.value, &name.value, &value.value, &done),
+                        u"WriteRegKey", {typeRef, rootRef, belowRef, nameRef, valueRef}), S_OK);
+        EXPECT_TRUE(late ? result.boolVal == VARIANT_TRUE : done == VARIANT_TRUE);
+        ASSERT_EQ(check(late ? S_OK : registry->ReadRegKey(&root, &below.value, &name.value, nullptr, &text), u"ReadRegKey",
+                        {rootRef, belowRef, nameRef}), S_OK);
+        EXPECT_EQ(shownResult(text), u"caf\u00E9");
+        SysFreeString(std::exchange(text, nullptr));
+        ASSERT_EQ(check(late ? S_OK : registry->EnumerateRegKeys(&root, &path.value, &text), u"EnumerateRegKeys", {rootRef, pathRef}), S_OK);
+        EXPECT_EQ(shownResult(text), u"Below");
+        SysFreeString(std::exchange(text, nullptr));
+        ASSERT_EQ(check(late ? S_OK : registry->EnumerateRegKeyValues(&root, &below.value, &text), u"EnumerateRegKeyValues",
+                        {rootRef, belowRef}), S_OK);
+        EXPECT_NE(shownResult(text).find(u"caf\u00E9"), std::u16string::npos);
+        SysFreeString(std::exchange(text, nullptr));
+        ASSERT_EQ(check(late ? S_OK : registry->EnumerateRegKeyItemNames(&root, &below.value, &text), u"EnumerateRegKeyItemNames",
+                        {rootRef, belowRef}), S_OK);
+        EXPECT_NE(shownResult(text).find(u"Name"), std::u16string::npos);
+        SysFreeString(std::exchange(text, nullptr));
+        ASSERT_EQ(check(late ? S_OK : registry->GetRegKeyItems(&root, &below.value, &items), u"GetRegKeyItems", {rootRef, belowRef}), S_OK);
+        EXPECT_EQ(late ? result.iVal : items, 1);
+        ASSERT_EQ(check(late ? S_OK : registry->ExportRegKey(&root, &path.value, &fileName.value, &done), u"ExportRegKey",
+                        {rootRef, pathRef, fileRef}), S_OK);
+        EXPECT_TRUE(late ? result.boolVal == VARIANT_TRUE : done == VARIANT_TRUE);
+        ASSERT_EQ(check(late ? S_OK : registry->DeleteRegKeyValue(&root, &below.value, &name.value, &done), u"DeleteRegKeyValue",
+                        {rootRef, belowRef, nameRef}), S_OK);
+        EXPECT_TRUE(late ? result.boolVal == VARIANT_TRUE : done == VARIANT_TRUE);
+        ASSERT_EQ(check(late ? S_OK : registry->ImportRegKey(&root, &path.value, &fileName.value, &done), u"ImportRegKey",
+                        {rootRef, pathRef, fileRef}), S_OK);
+        EXPECT_TRUE(late ? result.boolVal == VARIANT_TRUE : done == VARIANT_TRUE);
+        ASSERT_EQ(check(late ? S_OK : registry->ReadRegKey(&root, &below.value, &name.value, nullptr, &text), u"ReadRegKey",
+                        {rootRef, belowRef, nameRef}), S_OK);
+        EXPECT_EQ(shownResult(text), u"caf\u00E9");  // back from the export
+        SysFreeString(std::exchange(text, nullptr));
+        ASSERT_EQ(check(late ? S_OK : registry->DeleteRegKey(&root, &path.value), u"DeleteRegKey", {rootRef, pathRef}), S_OK);
+        ASSERT_EQ(check(late ? S_OK : registry->GetRegKeyItems(&root, &below.value, &items), u"GetRegKeyItems", {rootRef, belowRef}), S_OK);
+        EXPECT_EQ(late ? result.iVal : items, 0);
+        VariantClear(&result);
+    }
+    registry->Release();
 }
 
 TEST_F(LibraryClientTest, AfterEverythingIsReleasedTheLibraryMayUnloadAndUnregistrationRemovesIt)
