@@ -92,6 +92,37 @@ HRESULT callByName(IDispatch* object, const char16_t* name, std::vector<VARIANT>
 VARIANT textArg(const Text& t) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = t.value; return v; }
 VARIANT boolArg(bool b) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
 
+VARIANT i2Arg(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
+VARIANT i4Arg(std::int32_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = n; return v; }
+
+// What a GenFuns method gave, early or late bound, as one comparable text.
+std::u16string shown(const VARIANT& v)
+{
+    switch (v.vt) {
+    case VT_BSTR: return textOf(v.bstrVal);
+    case VT_BOOL: return v.boolVal ? u"true" : u"false";
+    case VT_I4: {
+        const std::string digits = std::to_string(v.lVal);
+        return std::u16string(digits.begin(), digits.end());
+    }
+    case VT_EMPTY: return u"";
+    default: return u"?";
+    }
+}
+
+// One step of a sequence a test runs twice: early bound through the interface (`early` fills the
+// result variant), or late bound by name with `args`; what the step gave, as text.
+template <class Early>
+std::u16string step(bool late, IDispatch* object, Early early, const char16_t* name, std::vector<VARIANT> args)
+{
+    VARIANT result;
+    VariantInit(&result);
+    const HRESULT hr = late ? callByName(object, name, std::move(args), &result) : early(&result);
+    std::u16string text = SUCCEEDED(hr) ? shown(result) : u"failed";
+    VariantClear(&result);
+    return text;
+}
+
 TEST_F(LibraryClientTest, EveryClassIsCreatedByItsIdentifiers)
 {
     const struct {
@@ -242,48 +273,50 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
     txt->Release();
 }
 
-TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerLateBoundWithTheirDefaults)
+// Late bound, the optional arguments are left out and take their defaults.
+TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerAlikeEarlyAndLateBound)
 {
     auto* txt = create<_TxtFile>(CLSID_TxtFile, IID__TxtFile);
     ASSERT_NE(txt, nullptr);
-    const std::string path = dataFolder + "/late.txt";
-    std::u16string widePath(path.begin(), path.end());
-    Text file(widePath.c_str());
-    Text content(u"caf\u00E9;1");
-    Text plain(u"x;2");
-    VARIANT none;
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late bound" : "early bound");
+        const std::string path = dataFolder + (late ? "/late.txt" : "/early.txt");
+        std::u16string widePath(path.begin(), path.end());
+        Text file(widePath.c_str());
+        Text content(u"caf\u00E9;1");
+        Text plain(u"x;2");
+        Text utf8(u"utf-8");
+        Text none(u"");
+        const auto text = [](BSTR* out, VARIANT* r) { r->vt = VT_BSTR; return out; };
 
-    ASSERT_EQ(callByName(txt, u"WriteByCharset", {textArg(file), textArg(content)}, &none), S_OK);  // "utf-8"
-    VARIANT text;
-    ASSERT_EQ(callByName(txt, u"ReadByCharset", {textArg(file)}, &text), S_OK);
-    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1");
-    VariantClear(&text);
-    VARIANT encoding;
-    ASSERT_EQ(callByName(txt, u"GetEncoding", {textArg(file)}, &encoding), S_OK);
-    EXPECT_EQ(textOf(encoding.bstrVal), u"UTF-8");
-    VariantClear(&encoding);
+        EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->WriteByCharset(file.value, content.value, utf8.value); },
+                       u"WriteByCharset", {textArg(file), textArg(content)}), u"");
+        EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->ReadByCharset(file.value, utf8.value, text(&r->bstrVal, r)); },
+                       u"ReadByCharset", {textArg(file)}), u"caf\u00E9;1");
+        EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->GetEncoding(file.value, text(&r->bstrVal, r)); },
+                       u"GetEncoding", {textArg(file)}), u"UTF-8");
+        VARIANT contentRef;
+        VariantInit(&contentRef);
+        contentRef.vt = VT_BSTR | VT_BYREF;
+        contentRef.pbstrVal = &plain.value;
+        EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->AppendLine(file.value, &plain.value); },
+                       u"AppendLine", {textArg(file), contentRef}), u"");
+        EXPECT_EQ(textOf(plain.value), u"x;2");
+        EXPECT_EQ(step(late, txt, [&](VARIANT* r) { r->vt = VT_I4; return txt->GetLineQty(file.value, &r->lVal); },
+                       u"GetLineQty", {textArg(file)}), u"3");
 
-    VARIANT contentRef;
-    VariantInit(&contentRef);
-    contentRef.vt = VT_BSTR | VT_BYREF;
-    contentRef.pbstrVal = &plain.value;
-    ASSERT_EQ(callByName(txt, u"AppendLine", {textArg(file), contentRef}, &none), S_OK);
-    EXPECT_EQ(textOf(plain.value), u"x;2");
-    VARIANT count;
-    ASSERT_EQ(callByName(txt, u"GetLineQty", {textArg(file)}, &count), S_OK);
-    EXPECT_EQ(count.lVal, 3);
-
-    // Without a separator the whole line counts; "caf\u00E9" alone is no line.
-    Text field(u"caf\u00E9");
-    Text replaced(u"tea");
-    ASSERT_EQ(callByName(txt, u"ModifyLine", {textArg(file), textArg(field), textArg(replaced)}, &none), S_OK);
-    ASSERT_EQ(callByName(txt, u"DeleteLine", {textArg(file), textArg(plain)}, &none), S_OK);
-    ASSERT_EQ(callByName(txt, u"AutoRead", {textArg(file)}, &text), S_OK);
-    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1\r\n");
-    VariantClear(&text);
-    ASSERT_EQ(callByName(txt, u"ReadLastLine", {textArg(file)}, &text), S_OK);
-    EXPECT_EQ(textOf(text.bstrVal), u"caf\u00E9;1");
-    VariantClear(&text);
+        // Without a separator the whole line counts; "caf\u00E9" alone is no line.
+        Text field(u"caf\u00E9");
+        Text replaced(u"tea");
+        EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->ModifyLine(file.value, field.value, replaced.value, none.value, 0); },
+                       u"ModifyLine", {textArg(file), textArg(field), textArg(replaced)}), u"");
+        EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->DeleteLine(file.value, plain.value, none.value, 0); },
+                       u"DeleteLine", {textArg(file), textArg(plain)}), u"");
+        EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->AutoRead(file.value, text(&r->bstrVal, r)); },
+                       u"AutoRead", {textArg(file)}), u"caf\u00E9;1\r\n");
+        EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->ReadLastLine(file.value, text(&r->bstrVal, r)); },
+                       u"ReadLastLine", {textArg(file)}), u"caf\u00E9;1");
+    }
     txt->Release();
 }
 
@@ -328,23 +361,6 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
     SafeArrayDestroy(list);
     SafeArrayDestroy(none);
     gen->Release();
-}
-
-VARIANT i2Arg(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
-VARIANT i4Arg(std::int32_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = n; return v; }
-
-// What a GenFuns method gave, early or late bound, as one comparable text.
-std::u16string shown(const VARIANT& v)
-{
-    switch (v.vt) {
-    case VT_BSTR: return textOf(v.bstrVal);
-    case VT_BOOL: return v.boolVal ? u"true" : u"false";
-    case VT_I4: {
-        const std::string digits = std::to_string(v.lVal);
-        return std::u16string(digits.begin(), digits.end());
-    }
-    default: return u"?";
-    }
 }
 
 TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
@@ -401,6 +417,16 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
         VariantClear(&earlyResult);
         VariantClear(&lateResult);
     }
+
+    // A target that is no report list is left alone.
+    IDispatch* noList = nullptr;
+    EXPECT_EQ(gen->AdjListColWid(&noList), S_OK);
+    VARIANT targetRef;
+    VariantInit(&targetRef);
+    targetRef.vt = VT_DISPATCH | VT_BYREF;
+    targetRef.ppdispVal = &noList;
+    VARIANT nothing;
+    EXPECT_EQ(callByName(gen, u"AdjListColWid", {targetRef}, &nothing), S_OK);
 
     // The character sets come through the registry and the library's own string resources.
     BSTR charsets = nullptr;
@@ -503,7 +529,7 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     api->Release();
 }
 
-TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
+TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndItsError)
 {
     auto* base64 = create<_Base64>(CLSID_Base64, IID__Base64);
     ASSERT_NE(base64, nullptr);
@@ -535,6 +561,24 @@ TEST_F(LibraryClientTest, Base64AnswersLateBoundWithItsDefaultsAndItsError)
     ASSERT_EQ(callByName(base64, u"EncodeFile", {nameRef}, &fileEncoded), S_OK);
     EXPECT_EQ(textOf(fileEncoded.bstrVal), u"b2xk");
     VariantClear(&fileEncoded);
+
+    // Early bound, with every argument given.
+    Text utf8(u"utf-8");
+    BSTR early = nullptr;
+    ASSERT_EQ(base64->Encode(source.value, utf8.value, &early), S_OK);
+    EXPECT_EQ(textOf(early), u"Y2Fmw6k=");
+    BSTR back = nullptr;
+    ASSERT_EQ(base64->Decode(&early, utf8.value, &back), S_OK);
+    EXPECT_EQ(textOf(back), u"caf\u00E9");
+    BSTR fileText = nullptr;
+    ASSERT_EQ(base64->EncodeFile(name, &fileText), S_OK);
+    EXPECT_EQ(textOf(fileText), u"b2xk");
+    EXPECT_EQ(base64->DecodeToFile(&early, &name), static_cast<HRESULT>(0x800403E8u));
+    EXPECT_EQ(orv::test::takeErrorInfo(),
+              (orv::test::TakenErrorInfo{static_cast<HRESULT>(0x800403E8u), u"Base64.DecodeToFile", u"File already exists."}));
+    SysFreeString(early);
+    SysFreeString(back);
+    SysFreeString(fileText);
     SysFreeString(name);
     VariantClear(&encoded);
     VariantClear(&decoded);
