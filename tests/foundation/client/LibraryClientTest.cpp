@@ -585,6 +585,62 @@ TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndI
     base64->Release();
 }
 
+// The APIFuns methods that need no window and start no program, each early and late bound.
+TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
+{
+    auto* api = create<_APIFuns>(CLSID_APIFuns, IID__APIFuns);
+    ASSERT_NE(api, nullptr);
+    const std::string ini = dataFolder + "/settings.ini";
+    const std::u16string wideIni(ini.begin(), ini.end());
+    const std::string doomed = writeFile("doomed.txt", "x");
+    const std::u16string wideDoomed(doomed.begin(), doomed.end());
+    char module[4096];
+    ASSERT_NE(realpath(QDK_ORV_MODULE, module), nullptr);
+    const std::string modulePath = module;
+    const std::u16string wideModule(modulePath.begin(), modulePath.end());
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late bound" : "early bound");
+        Text file(wideIni.c_str()), segment(u"DTF"), key(late ? u"Late" : u"Early"), value(u"yes");
+        Text w(u"W"), nobody(u"no-such-process-of-orvane"), library(wideModule.c_str()), all(u"");
+        const auto text = [](VARIANT* r) { r->vt = VT_BSTR; return &r->bstrVal; };
+        const auto number = [](VARIANT* r) { r->vt = VT_I4; return &r->lVal; };
+        const auto ref = [](BSTR* variable) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR | VT_BYREF; v.pbstrVal = variable; return v; };
+
+        EXPECT_NE(step(late, api, [&](VARIANT* r) { return api->GetWindowsVersion(number(r)); }, u"GetWindowsVersion", {}), u"0");
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSysPath(w.value, text(r)); }, u"GetSysPath", {textArg(w)}), u"/usr");
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSpecialFolder(26, text(r)); }, u"GetSpecialFolder", {i2Arg(26)}),
+                  std::u16string(dataFolder.begin(), dataFolder.end()));
+        EXPECT_TRUE(step(late, api, [&](VARIANT* r) { return api->GetUserTempPath(text(r)); }, u"GetUserTempPath", {}).ends_with(u"/"));
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->WriteIni(&file.value, &segment.value, &key.value, &value.value); },
+                       u"WriteIni", {ref(&file.value), ref(&segment.value), ref(&key.value), ref(&value.value)}), u"");
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->ReadIni(file.value, segment.value, key.value, text(r)); },
+                       u"ReadIni", {textArg(file), textArg(segment), textArg(key)}), u"yes");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->Wait(1); }, u"Wait", {i4Arg(1)}), u"");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->KillProcess(nobody.value); }, u"KillProcess", {textArg(nobody)}), u"");
+        const std::u16string trash = step(late, api, [&](VARIANT* r) { return api->QueryRecycleBin(all.value, text(r)); },
+                                          u"QueryRecycleBin", {});
+        EXPECT_NE(trash, u"failed");
+
+        // The library's own string resources, through its own handle.
+        const std::u16string handle = step(late, api, [&](VARIANT* r) { return api->LoadDLL(library.value, number(r)); },
+                                           u"LoadDLL", {textArg(library)});
+        ASSERT_NE(handle, u"0");
+        const std::int32_t id = std::stoi(std::string(handle.begin(), handle.end()));
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetDLLString(id, 65001, text(r)); }, u"GetDLLString",
+                       {i4Arg(id), i4Arg(65001)}), u"Unicode (UTF-8)");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->UnloadDLL(id); }, u"UnloadDLL", {i4Arg(id)}), u"");
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetDLLString(id, 65001, text(r)); }, u"GetDLLString",
+                       {i4Arg(id), i4Arg(65001)}), u"");
+    }
+    // Moved to the trash (below this test's data folder) once; the second call finds nothing.
+    Text doomedName(wideDoomed.c_str());
+    EXPECT_EQ(api->DelToRecycled(doomedName.value), S_OK);
+    EXPECT_FALSE(std::ifstream(doomed).good());
+    VARIANT none;
+    EXPECT_EQ(callByName(api, u"DelToRecycled", {textArg(doomedName)}, &none), S_OK);
+    api->Release();
+}
+
 // Each Registry method early bound on one key and late bound, by reference as such callers pass
 // their variables, on a twin key: both keys end alike.
 TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
