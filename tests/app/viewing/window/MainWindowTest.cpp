@@ -4,6 +4,7 @@
 #include "LogPaths.h"
 #include "PosixLogFileSystem.h"
 #include "ProgramObjects.h"
+#include "PythonCsv.h"
 #include "ScratchDir.h"
 #include "frmPubDetail.h"
 #include "frmPubMain.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -451,6 +454,144 @@ TEST_F(MainWindowTest, WebCommandsWithoutAPageAreDisabledAndSaySo)
     EXPECT_TRUE(window->command(QStringLiteral("menhf"))->isEnabled());
     window->offerWebPages(orv::settings::WebAddresses(u"www.example.org"_qs));
     EXPECT_TRUE(window->command(QStringLiteral("menhh"))->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+class FakeFolderOpener final : public orv::viewing::FolderOpener {
+public:
+    bool showItem(const std::filesystem::path& item, const std::filesystem::path& folder) override
+    {
+        shown.emplace_back(item, folder);
+        return true;
+    }
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> shown;
+};
+
+TEST_F(MainWindowTest, TheFilterNarrowsTheListAMomentAfterTypingAndEscShowsEveryRowAgain)
+{
+    writeDay({2006, 2, 8}, 14);
+    writeDay({2006, 2, 7}, 14);
+    window->loadTodayFile();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    LogListView* list = window->todayList();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(window->filterField()->hasFocus());
+
+    QTest::keyClicks(window->filterField(), "8-1");
+    EXPECT_TRUE(window->filterPending());
+    EXPECT_EQ(list->records()->rowCount(), 14);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->filterPending(); }));
+    EXPECT_EQ(column(list, 4), (std::vector<std::string>{"8-13", "8-12", "8-11", "8-10", "8-1"}));
+    EXPECT_EQ(rowsPanel(), u" Rows: 5 of 14 "_qs);
+    EXPECT_EQ(greenRows(list), std::vector<int>{0});
+
+    // The Detail View walks the rows shown.
+    list->selectRow(1);
+    std::vector<QString> shown;
+    QTimer::singleShot(0, [&] {
+        auto* detail = qobject_cast<orv::settings::frmPubDetail*>(QApplication::activeModalWidget());
+        ASSERT_NE(detail, nullptr);
+        shown.push_back(detail->field(4)->text());
+        detail->press(orv::settings::frmPubDetail::Next);
+        shown.push_back(detail->field(4)->text());
+        detail->press(orv::settings::frmPubDetail::Close);
+    });
+    window->detailViewCommand();
+    EXPECT_EQ(shown, (std::vector<QString>{u"8-12"_qs, u"8-11"_qs}));
+    EXPECT_EQ(list->selectedRow(), 2);
+
+    list->records()->sortByHeaderClick(4);
+    EXPECT_EQ(column(list, 4), (std::vector<std::string>{"8-1", "8-10", "8-11", "8-12", "8-13"}));
+
+    // The History list is filtered alike.
+    window->setHistoryDates(QDate(2006, 2, 7), QDate(2006, 2, 7));
+    window->chooseHistoryView();
+    EXPECT_EQ(window->historyList()->records()->rowCount(), 0);
+    EXPECT_EQ(rowsPanel(), u" Rows: 0 of 14 "_qs);
+    window->filterField()->setText(u"7-1"_qs);
+    window->actionChoice()->setCurrentIndex(window->actionChoice()->findText(u"Created"_qs));
+    EXPECT_FALSE(window->filterPending());
+    EXPECT_EQ(window->historyList()->records()->rowCount(), 5);
+    window->objectChoice()->setCurrentIndex(window->objectChoice()->findText(u"Folder"_qs));
+    EXPECT_EQ(window->historyList()->records()->rowCount(), 0);
+    window->objectChoice()->setCurrentIndex(0);
+    window->actionChoice()->setCurrentIndex(0);
+
+    QTest::keyClick(window->filterField(), Qt::Key_Escape);
+    EXPECT_EQ(window->filterField()->text(), u""_qs);
+    EXPECT_EQ(window->historyList()->records()->rowCount(), 14);
+    EXPECT_EQ(rowsPanel(), u" Rows: 14 "_qs);
+    window->chooseTodayView();
+    EXPECT_EQ(list->records()->rowCount(), 14);
+    EXPECT_EQ(greenRows(list), (std::vector<int>{0, 6, 12}));
+}
+
+TEST_F(MainWindowTest, ExportWritesTheRowsShownInTheirOrderOrSaysWhyNot)
+{
+    writeDay({2006, 2, 8}, 14);
+    window->loadTodayFile();
+    window->filterField()->setText(u"8-1"_qs);
+    window->applyFilter();
+    window->todayList()->records()->sortByHeaderClick(4);
+
+    const std::filesystem::path csv = dir / "shown.csv";
+    ASSERT_TRUE(window->exportShownRows(QString::fromStdString(csv.string()), orv::journal::RecordWriter::Format::Csv));
+    std::vector<std::vector<std::string>> expected = {{"Time", "Object", "Action", "Path", "Original Name", "New Name"}};
+    for (const int n : {1, 10, 11, 12, 13})
+        expected.push_back({"2006-02-08T10:00:" + std::to_string(n), "File", "Created", "/home/me/", "8-" + std::to_string(n), ""});
+    expected[1][0] = "2006-02-08T10:00:01";
+    EXPECT_EQ(orv::journal::test::readCsvWithPython(csv), expected);
+
+    const std::filesystem::path jsonLines = dir / "shown.jsonl";
+    ASSERT_TRUE(window->exportShownRows(QString::fromStdString(jsonLines.string()), orv::journal::RecordWriter::Format::Json));
+    const std::string json = orv::test::ScratchDir::read(jsonLines);
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 5);
+    EXPECT_EQ(json.substr(0, json.find('\n')),
+              R"({"time":"2006-02-08T10:00:01","object":"File","action":"Created","path":"/home/me/","originalName":"8-1","newName":""})");
+
+    // A file that cannot be written leaves nothing behind, and the user is told.
+    const std::filesystem::path nowhere = dir / "missing" / "shown.csv";
+    EXPECT_FALSE(window->exportShownRows(QString::fromStdString(nowhere.string()), orv::journal::RecordWriter::Format::Csv));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Critical);
+}
+
+TEST_F(MainWindowTest, TheRowCommandsShowTheItemInItsFolderAndCopyItsPath)
+{
+    dir.write(LogPaths::dailyFile(logs, {2006, 2, 8}).lexically_relative(dir.path()).string(),
+              line({2006, 2, 8}, 0, "old.txt") +
+                  "2006-02-08 10:00:01\tFile\tRenamed\t/home/me/\tdraft.odt\treport.odt\r\n");
+    window->loadTodayFile();
+    FakeFolderOpener opener;
+    window->useFolderOpener(opener);
+    window->show();
+    LogListView* list = window->todayList();
+
+    // Without a selected row there is nothing to show.
+    window->logsMenu()->popup(QPoint(10, 10));
+    EXPECT_FALSE(window->command(u"menlo"_qs)->isEnabled());
+    EXPECT_FALSE(window->command(u"menlp"_qs)->isEnabled());
+    window->logsMenu()->hide();
+
+    list->selectRow(0);
+    window->logsMenu()->popup(QPoint(10, 10));
+    EXPECT_TRUE(window->command(u"menlo"_qs)->isEnabled());
+    window->command(u"menlo"_qs)->trigger();
+    window->logsMenu()->hide();
+    window->command(u"menlp"_qs)->trigger();
+    // A renamed item is where its new name is.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"/home/me/report.odt"_qs);
+    list->selectRow(1);
+    window->copyPath();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"/home/me/old.txt"_qs);
+    window->openContainingFolder();
+    using Shown = std::pair<std::filesystem::path, std::filesystem::path>;
+    EXPECT_EQ(opener.shown, (std::vector<Shown>{{"/home/me/report.odt", "/home/me"}, {"/home/me/old.txt", "/home/me"}}));
 }
 
 }  // namespace

@@ -234,3 +234,74 @@ TEST(RecordListModel, AdjListColWidFitsTheColumnsToTheirWidestTextButNotBelowThe
 }
 
 }  // namespace
+
+namespace {
+
+using orv::journal::RecordFilter;
+
+// Rows by Original Name, one record of each kind, an upper-case path and a Unicode name.
+const std::vector<std::string> kFilterLines = {
+    line("2006-02-08 10:00:00", "File\tCreated\t/home/me/Docs/\treport.odt\t"),
+    line("2006-02-08 10:00:01", "File\tRenamed\t/home/me/\tdraft.odt\tReport (final).odt"),
+    line("2006-02-08 10:00:02", "Folder\tCreated\t/home/me/REPORTS/\tQ1\t"),
+    line("2006-02-08 10:00:03", "File\tDeleted\t/tmp/\t\xC3\x84rger.txt\t"),
+    line("2006-02-08 10:00:04", "Storage Media\tInserted\t/media/me/USB/\t\t"),
+};
+
+TEST(RecordListModel, AFilterShowsTheRecordsWhosePathOrNamesHoldItsTextAndItsChoices)
+{
+    RecordListModel model(kColumns, formatWithTime("HH:MM:SS"));
+    load(model, kFilterLines);
+    const struct {
+        const char* name;
+        RecordFilter filter;
+        std::vector<std::string> shown;  // Original Name, newest first
+    } cases[] = {
+        {"text in an original name", {"report", "", ""}, {"Q1", "draft.odt", "report.odt"}},
+        {"text in a path, any letter case", {"rEpOrTs", "", ""}, {"Q1"}},
+        {"text in a new name", {"FINAL", "", ""}, {"draft.odt"}},
+        {"Unicode letter case", {"\xC3\xA4RGER", "", ""}, {"\xC3\x84rger.txt"}},
+        {"text is not looked for in Object or Action", {"Created", "", ""}, {}},
+        {"an object", {"", "File", ""}, {"\xC3\x84rger.txt", "draft.odt", "report.odt"}},
+        {"an action", {"", "", "Created"}, {"Q1", "report.odt"}},
+        {"text, object and action together", {"report", "File", "Created"}, {"report.odt"}},
+        {"cleared", {}, {"", "\xC3\x84rger.txt", "Q1", "draft.odt", "report.odt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.setFilter(c.filter);
+        EXPECT_EQ(column(model, 4), c.shown);
+        EXPECT_EQ(model.filtered(), c.filter.active());
+        EXPECT_EQ(model.totalRowCount(), 5);
+    }
+}
+
+TEST(RecordListModel, AFilteredListSortsColoursAndTakesNewRecordsAmongWhatItShows)
+{
+    RecordListModel model(kColumns, formatWithTime("HH:MM:SS"));
+    load(model, kFilterLines);
+    model.setFilter({"", "File", ""});
+    model.sortBy(4, SortDirection::Ascending);
+    EXPECT_EQ(column(model, 4), (std::vector<std::string>{"draft.odt", "report.odt", "\xC3\x84rger.txt"}));
+    model.clearColors();
+    model.colorRows();
+    EXPECT_EQ(greenRows(model), std::vector<int>{0});
+
+    // Narrowing looks only at what is shown; widening again at every record.
+    model.setFilter({"odt", "File", ""});
+    EXPECT_EQ(column(model, 4), (std::vector<std::string>{"draft.odt", "report.odt"}));
+    model.setFilter({"", "", ""});
+    EXPECT_EQ(model.rowCount(), 5);
+
+    model.setFilter({"new", "", ""});
+    model.sortBy(0, SortDirection::Descending);
+    model.addNewestRecords(recordsOf({line("2006-02-08 11:00:00", "File\tCreated\t/home/me/\tnew.txt\t"),
+                                      line("2006-02-08 11:00:01", "File\tCreated\t/home/me/\tother.txt\t")}));
+    EXPECT_EQ(column(model, 4), std::vector<std::string>{"new.txt"});
+    model.appendRecords(recordsOf({line("2006-02-08 09:00:00", "File\tCreated\t/home/me/\tnewer.txt\t")}));
+    EXPECT_EQ(column(model, 4), (std::vector<std::string>{"new.txt", "newer.txt"}));
+    model.setFilter({});
+    EXPECT_EQ(model.rowCount(), 8);
+}
+
+}  // namespace
