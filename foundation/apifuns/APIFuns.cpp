@@ -11,7 +11,6 @@
 #include "KernelVersion.h"
 #include "LoadedModules.h"
 #include "PendingDeletes.h"
-#include "NotBuilt.h"
 #include "ProcFsProcessTable.h"
 #include "ProcessEnvironment.h"
 #include "ProcessSelection.h"
@@ -38,8 +37,6 @@
 #include <unistd.h>
 
 namespace qdk::apifuns {
-
-using frame::notBuilt;
 
 namespace {
 
