@@ -1,7 +1,8 @@
 // WriteRegKey and ReadRegKey of REG_SZ values in one key, each a separate call as a client makes
-// it (a connection opened and closed per call), next to one SQLite connection that keeps its
+// it (through the library's open connection to the store, checked at every call), next to the
+// sqlite3 library doing the same statements in one process: one connection that keeps its
 // prepared statements and runs each write and each read as a transaction of its own, with the
-// store's journal and sync settings (every write synced to disk before it counts as done).
+// store's journal and sync settings (write-ahead log, synchronous=NORMAL).
 //
 // Usage: bench_registry [FOLDER [CALLS]]   (CALLS default 100000)
 // The stores are made in a fresh folder below FOLDER (default $TMPDIR, else /tmp), removed at the end.
@@ -20,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 int calls = 100'000;
@@ -30,17 +33,40 @@ int calls = 100'000;
     std::exit(1);
 }
 
-double seconds(const std::function<void()>& run)
+// Wall-clock time, and the processor time of the process (user and system), which other work
+// on the machine does not lengthen.
+struct Timing {
+    double wall = 0, cpu = 0;
+};
+
+double cpuSeconds()
 {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+Timing seconds(const std::function<void()>& run)
+{
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpuSeconds() - cpuStart};
+}
+
+// PREFIX followed by the number (built so that GCC 12 sees no overlapping copy, bug 105329).
+std::string numbered(const char* prefix, int number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
 }
 
 qdk::Bstr text(const std::string& ascii) { return qdk::Bstr(orv::text::decodeBytes(ascii)); }
 
 struct Figures {
-    double write = 0, read = 0;
+    Timing write, read;
 };
 
 Figures throughRegistry()
@@ -52,17 +78,17 @@ Figures throughRegistry()
     Figures figures;
     figures.write = seconds([&] {
         for (int i = 0; i < calls; ++i) {
-            qdk::Bstr name = text("v" + std::to_string(i)), value = text("value " + std::to_string(i));
+            qdk::Bstr name = text(numbered("v", i)), value = text(numbered("value ", i));
             VARIANT_BOOL written = VARIANT_FALSE;
             registry->WriteRegKey(&type, &root, path.slot(), name.slot(), value.slot(), &written);
-            if (written != VARIANT_TRUE) fail("WriteRegKey failed at " + std::to_string(i));
+            if (written != VARIANT_TRUE) fail(numbered("WriteRegKey failed at ", i));
         }
     });
     figures.read = seconds([&] {
         for (int i = 0; i < calls; ++i) {
-            qdk::Bstr name = text("v" + std::to_string(i)), value;
+            qdk::Bstr name = text(numbered("v", i)), value;
             registry->ReadRegKey(&root, path.slot(), name.slot(), nullptr, value.put());
-            if (value.view().size() < 7) fail("ReadRegKey read nothing at " + std::to_string(i));
+            if (value.view().size() < 7) fail(numbered("ReadRegKey read nothing at ", i));
         }
     });
     return figures;
@@ -73,7 +99,7 @@ public:
     explicit Connection(const std::string& file)
     {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) fail("sqlite3_open");
-        run("PRAGMA journal_mode=PERSIST; PRAGMA synchronous=FULL;"
+        run("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;"
             "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name BLOB, folded BLOB, UNIQUE(parent, folded));"
             "CREATE TABLE vals(id INTEGER PRIMARY KEY, key INTEGER NOT NULL, name BLOB, folded BLOB, type INTEGER, data BLOB,"
             " UNIQUE(key, folded));"
@@ -120,7 +146,7 @@ Figures throughOneConnection(const std::string& file)
     Figures figures;
     figures.write = seconds([&] {
         for (int i = 0; i < calls; ++i) {
-            const std::string name = "v" + std::to_string(i), value = "value " + std::to_string(i) + '\0';
+            const std::string name = numbered("v", i), value = numbered("value ", i) + '\0';
             db.run("BEGIN IMMEDIATE");
             sqlite3_bind_int64(write, 1, walk());
             sqlite3_bind_blob(write, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
@@ -132,7 +158,7 @@ Figures throughOneConnection(const std::string& file)
     });
     figures.read = seconds([&] {
         for (int i = 0; i < calls; ++i) {
-            const std::string name = "v" + std::to_string(i);
+            const std::string name = numbered("v", i);
             db.run("BEGIN");
             sqlite3_bind_int64(read, 1, walk());
             sqlite3_bind_blob(read, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
@@ -145,10 +171,13 @@ Figures throughOneConnection(const std::string& file)
     return figures;
 }
 
-void print(const char* what, double ours, double peer)
+void print(const char* what, const Timing& ours, const Timing& peer)
 {
-    std::printf("%-10s  registry %9.0f calls/s (%6.1f us/call)   one connection %9.0f calls/s (%6.1f us/call)   ratio %.2f\n",
-                what, calls / ours, ours * 1e6 / calls, calls / peer, peer * 1e6 / calls, ours / peer);
+    const auto perCall = [](double seconds) { return seconds * 1e6 / calls; };
+    std::printf("%-11s  registry %8.0f calls/s (%6.1f us/call, cpu %5.1f)   sqlite3 %8.0f calls/s (%6.1f us/call, cpu %5.1f)"
+                "   ratio %.2f (cpu %.2f)   under 100 us/call: %s\n",
+                what, calls / ours.wall, perCall(ours.wall), perCall(ours.cpu), calls / peer.wall, perCall(peer.wall),
+                perCall(peer.cpu), ours.wall / peer.wall, ours.cpu / peer.cpu, perCall(ours.wall) < 100 ? "yes" : "NO");
 }
 
 }  // namespace
@@ -166,7 +195,9 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     setenv("QDK_REGISTRY_MACHINE_DIR", (folder / "machine").c_str(), 1);
 
-    std::printf("%d REG_SZ values in one key, %s\n", calls, folder.c_str());
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("%d REG_SZ values in one key, %s (load average %.2f)\n", calls, folder.c_str(), load[0]);
     const Figures ours = throughRegistry();
     const Figures peer = throughOneConnection((folder / "peer.sqlite").string());
     print("WriteRegKey", ours.write, peer.write);

@@ -1,5 +1,6 @@
 #include "SqliteKeyStore.h"
 
+#include "Connections.h"
 #include "SqliteDatabase.h"
 #include "SqliteStatement.h"
 #include "StoreLocation.h"
@@ -21,9 +22,8 @@ std::optional<std::int64_t> walkTo(SqliteDatabase& database, const KeyPath& key,
 {
     const std::u16string_view root = rootName(key.root);
     if (root.empty()) throw std::invalid_argument("no such root");
-    SqliteStatement find(database.handle(), "SELECT id FROM keys WHERE parent=?1 AND folded=?2");
-    std::optional<SqliteStatement> insert;
-    if (create) insert.emplace(database.handle(), "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)");
+    SqliteStatement& find = database.statement("SELECT id FROM keys WHERE parent=?1 AND folded=?2");
+    SqliteStatement* insert = create ? &database.statement("INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)") : nullptr;
     std::int64_t id = 0;
     const auto stepTo = [&](std::u16string_view name) {
         const std::string folded = foldedBytesOf(name);
@@ -46,7 +46,7 @@ std::optional<std::int64_t> walkTo(SqliteDatabase& database, const KeyPath& key,
 
 std::vector<StoredValue> valuesOf(SqliteDatabase& database, std::int64_t key)
 {
-    SqliteStatement select(database.handle(), "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id");
+    SqliteStatement& select = database.statement("SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id");
     select.bind(1, key);
     std::vector<StoredValue> values;
     while (select.step())
@@ -56,7 +56,7 @@ std::vector<StoredValue> valuesOf(SqliteDatabase& database, std::int64_t key)
 
 std::vector<std::pair<std::int64_t, std::u16string>> subkeysOf(SqliteDatabase& database, std::int64_t key)
 {
-    SqliteStatement select(database.handle(), "SELECT id, name FROM keys WHERE parent=?1 ORDER BY folded");
+    SqliteStatement& select = database.statement("SELECT id, name FROM keys WHERE parent=?1 ORDER BY folded");
     select.bind(1, key);
     std::vector<std::pair<std::int64_t, std::u16string>> subkeys;
     while (select.step()) subkeys.emplace_back(select.integer(0), orv::text::decodeBytes(select.bytes(1)));
@@ -72,15 +72,15 @@ KeyTree treeOf(SqliteDatabase& database, std::int64_t key, std::u16string name)
 
 void insertContent(SqliteDatabase& database, std::int64_t key, const KeyTree& content)
 {
-    SqliteStatement insertValue(database.handle(),
-                                "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
-                                " ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
+    SqliteStatement& insertValue = database.statement(
+        "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
     for (const StoredValue& value : content.values) {
         insertValue.reset();
         insertValue.bind(1, key).bind(2, bytesOf(value.name)).bind(3, foldedBytesOf(value.name))
             .bind(4, std::int64_t{value.type}).bind(5, value.data).run();
     }
-    SqliteStatement insertKey(database.handle(), "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)");
+    SqliteStatement& insertKey = database.statement("INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)");
     for (const KeyTree& subkey : content.subkeys) {
         insertKey.reset();
         insertKey.bind(1, key).bind(2, bytesOf(subkey.name)).bind(3, foldedBytesOf(subkey.name)).run();
@@ -94,9 +94,9 @@ void clearBelow(SqliteDatabase& database, std::int64_t key)
     constexpr const char* kBelow =
         "WITH RECURSIVE below(id) AS (SELECT id FROM keys WHERE parent=?1"
         " UNION ALL SELECT keys.id FROM keys JOIN below ON keys.parent=below.id) ";
-    SqliteStatement values(database.handle(), std::string(kBelow) + "DELETE FROM vals WHERE key=?1 OR key IN below");
+    SqliteStatement& values = database.statement(std::string(kBelow) + "DELETE FROM vals WHERE key=?1 OR key IN below");
     values.bind(1, key).run();
-    SqliteStatement keys(database.handle(), std::string(kBelow) + "DELETE FROM keys WHERE id IN below");
+    SqliteStatement& keys = database.statement(std::string(kBelow) + "DELETE FROM keys WHERE id IN below");
     keys.bind(1, key).run();
 }
 
@@ -108,10 +108,11 @@ bool SqliteKeyStore::write(KeyRoot root, Work&& work)
     try {
         const StoreLocation location = StoreLocation::of(root);
         if (location.file.empty()) return false;
-        SqliteDatabase database = SqliteDatabase::openForWriting(location.folder, location.file, location.machine ? 0755 : 0700);
-        database.execute("BEGIN IMMEDIATE");
-        if (!work(database)) return false;  // closing the connection rolls the transaction back
-        database.execute("COMMIT");
+        const Connections::Lease lease = Connections::instance().forWriting(location);
+        SqliteDatabase& database = lease.database();
+        database.begin(SqliteDatabase::Transaction::write);
+        if (!work(database)) return false;  // the lease's end rolls the transaction back
+        database.commit();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -124,11 +125,14 @@ auto SqliteKeyStore::read(KeyRoot root, Work&& work) -> decltype(work(std::declv
     try {
         const StoreLocation location = StoreLocation::of(root);
         if (location.file.empty()) return {};
-        auto database = SqliteDatabase::openForReading(location.file);
-        if (!database) return {};
+        const auto lease = Connections::instance().forReading(location);
+        if (!lease) return {};
+        SqliteDatabase& database = lease->database();
         // One snapshot for all statements of the call.
-        database->execute("BEGIN");
-        return work(*database);
+        database.begin(SqliteDatabase::Transaction::read);
+        auto result = work(database);
+        database.commit();
+        return result;
     } catch (const std::exception&) {
         return {};
     }
@@ -161,7 +165,7 @@ KeyStore::ValueLookup SqliteKeyStore::value(const KeyPath& key, std::u16string_v
         const auto id = walkTo(database, key, false);
         if (!id) return lookup;
         lookup.keyFound = true;
-        SqliteStatement select(database.handle(), "SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
+        SqliteStatement& select = database.statement("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
         if (select.bind(1, *id).bind(2, foldedBytesOf(name)).step())
             lookup.value = StoredValue{orv::text::decodeBytes(select.bytes(0)), static_cast<std::uint32_t>(select.integer(1)), select.bytes(2)};
         return lookup;
@@ -195,7 +199,7 @@ bool SqliteKeyStore::deleteValue(const KeyPath& key, std::u16string_view name)
     return write(key.root, [&](SqliteDatabase& database) {
         const auto id = walkTo(database, key, false);
         if (!id) return false;
-        SqliteStatement remove(database.handle(), "DELETE FROM vals WHERE key=?1 AND folded=?2");
+        SqliteStatement& remove = database.statement("DELETE FROM vals WHERE key=?1 AND folded=?2");
         remove.bind(1, *id).bind(2, foldedBytesOf(name)).run();
         return sqlite3_changes(database.handle()) > 0;
     });
@@ -208,7 +212,7 @@ bool SqliteKeyStore::deleteTree(const KeyPath& key)
         const auto id = walkTo(database, key, false);
         if (!id) return false;
         clearBelow(database, *id);
-        SqliteStatement remove(database.handle(), "DELETE FROM keys WHERE id=?1");
+        SqliteStatement& remove = database.statement("DELETE FROM keys WHERE id=?1");
         remove.bind(1, *id).run();
         return true;
     });

@@ -7,11 +7,10 @@ namespace qdk::registry {
 class SqliteDatabase;
 class SqliteStatement;
 
-// The roots in SQLite database files (StoreLocation.h), one connection per call. Each write is a
-// transaction whose rollback journal is on disk before the database changes, so that a crash of
-// the process or of the machine leaves the store as it was before the call or as after it; calls
-// of several processes wait for one another. (A write-ahead log would need its index rebuilt from
-// the whole log, or a checkpoint, whenever a call opens the file with no other connection open.)
+// The roots in SQLite database files (StoreLocation.h), through the process's open connection
+// to each file (Connections.h). Each write is one transaction in the file's write-ahead log
+// (SqliteDatabase.h), so that a crash of the process leaves the store as it was before the call
+// or as after it; calls of several processes and threads wait for one another.
 // The user's folder is made 0700, the machine's 0755; a user who may not write the machine's
 // folder can read it and cannot create keys there.
 class SqliteKeyStore final : public KeyStore {

@@ -54,6 +54,11 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(statement_);
 }
 
+void SqliteStatement::resetIfRunning() noexcept
+{
+    if (sqlite3_stmt_busy(statement_) != 0) sqlite3_reset(statement_);
+}
+
 std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
 std::string SqliteStatement::bytes(int column) const

@@ -25,6 +25,8 @@ public:
     bool step();
     void run() { step(); }
     void reset();
+    // Resets a statement that has started and not finished, so that it holds no lock.
+    void resetIfRunning() noexcept;
 
     std::int64_t integer(int column) const;
     std::string bytes(int column) const;

@@ -1,3 +1,4 @@
+#include "ClientProcess.h"
 #include "RegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,34 +7,12 @@
 #include <csignal>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 using orv::test::RegistryFixture;
-
-pid_t startClient(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), ORV_REGISTRY_CLIENT);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    return child;
-}
-
-int waitForExit(pid_t child)
-{
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    return status;
-}
+using orv::test::startClient;
+using orv::test::waitForExit;
 
 class RegistryProcessTest : public RegistryFixture {};
 
@@ -44,8 +23,8 @@ TEST_F(RegistryProcessTest, TwoProcessesWritingTheSameKeyBothSucceed)
     const pid_t second = startClient({"write", "Software\\Shared", "b", std::to_string(kEach)});
     const int firstStatus = waitForExit(first);
     const int secondStatus = waitForExit(second);
-    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
-    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0);
+    EXPECT_TRUE(orv::test::exitedWell(firstStatus));
+    EXPECT_TRUE(orv::test::exitedWell(secondStatus));
     EXPECT_EQ(calls.items(HKEY_CURRENT_USER, "Software\\Shared"), 2 * kEach);
     EXPECT_EQ(calls.read(HKEY_CURRENT_USER, "Software\\Shared", "a299"), "299");
     EXPECT_EQ(calls.read(HKEY_CURRENT_USER, "Software\\Shared", "b0"), "0");
