@@ -7,4 +7,5 @@ apt-get install -y -q --no-install-recommends \
   build-essential cmake ninja-build pkg-config python3 \
   qt6-base-dev qt6-base-dev-tools libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  libsqlite3-dev inotify-tools grep openssl qt6-svg-dev xdg-utils libglib2.0-bin libglib2.0-dev
+  libsqlite3-dev inotify-tools grep openssl qt6-svg-dev xdg-utils libglib2.0-bin libglib2.0-dev \
+  gvfs gvfs-backends dbus python3-pyftpdlib
