@@ -1,4 +1,5 @@
 #include "IniCalls.h"
+#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ std::u16string clipboardText(const IniCalls& calls, HRESULT expected = S_OK)
 // Under the offscreen platform of the tests, whose clipboard lives in the process.
 class ClipboardTest : public ::testing::Test {
 protected:
-    int argc = 1;
-    char name[16] = "clipboard_test";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication application{argc, argv};
+    orv::test::TestApplication<QGuiApplication> application;
     IniCalls calls;
 };
 

@@ -1,5 +1,6 @@
 // Before Qt's headers, whose "slots" keyword the dispatch tables use as a name.
 #include "IniCalls.h"
+#include "TestApplication.h"
 
 #include "FileDialogFilter.h"
 #include "NetworkMounter.h"
@@ -104,10 +105,7 @@ std::vector<std::string> elementsOf(SAFEARRAY* array)
 
 class StandardDialogsTest : public ::testing::Test {
 protected:
-    int argc = 1;
-    char name[16] = "dialogs_test";
-    char* argv[2] = {name, nullptr};
-    QApplication application{argc, argv};
+    orv::test::TestApplication<QApplication> application;
     IniCalls calls;
     ScratchDir folder;
 
