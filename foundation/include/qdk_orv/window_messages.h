@@ -52,6 +52,11 @@ constexpr std::int32_t TVM_SETBKCOLOR = 0x111D;
 // What a widget that accepts dropped files receives for each drop; wParam is the drop handle.
 constexpr std::int32_t WM_DROPFILES = 0x233;
 
+// SetLVHeaderColor colours the header of one QTreeView or QTableView at a time, by a style sheet
+// rule added to the header's own sheet: setting it on another list first gives the earlier one
+// its own look back, setting it on the same list again only changes the colours, and unsetting
+// it puts the header's own sheet back.
+
 // The words of TxtOperate, compared with letter case, blanks at both ends ignored: "Undo" (EM_UNDO),
 // "Redo" (EM_REDO), "Cut", "Copy", "Paste", "Delete" (WM_CLEAR) and "SelectAll" (EM_SETSEL 0, -1).
 
