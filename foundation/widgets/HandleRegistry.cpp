@@ -60,6 +60,8 @@ QWidget* HandleRegistry::widget(std::int32_t handle)
 
 std::int32_t HandleRegistry::addDrop(QStringList files)
 {
+    // A client that takes the drop message but never reads it would otherwise keep every drop.
+    if (drops_.size() >= kPendingDrops) drops_.erase(drops_.begin());
     const std::int32_t number = nextNumber();
     drops_[number] = std::move(files);
     return number;

@@ -23,6 +23,9 @@ public:
     // The widget a window or menu handle names, or null.
     QWidget* widget(std::int32_t handle);
 
+    // Drops kept unread at the most; the oldest goes first.
+    static constexpr std::size_t kPendingDrops = 64;
+
     // A drop of files, kept until taken.
     std::int32_t addDrop(QStringList files);
     // The files of the drop, which is then gone; nothing for a handle that names no drop.

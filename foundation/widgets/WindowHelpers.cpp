@@ -11,6 +11,7 @@
 #include <qdk_orv/window_messages.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -98,7 +99,16 @@ void markRadioEntry(std::int32_t menu, std::int32_t position)
     if (position < 0 || position >= entries.size() || entries[position]->isSeparator()) return;
     for (QAction* entry : entries)
         if (entry != entries[position]) entry->setChecked(false);
+    // In an exclusive group the style draws a radio mark, not a tick.
+    const QString groupName = QStringLiteral("qdk_radio_entries");
+    auto* group = widget->findChild<QActionGroup*>(groupName, Qt::FindDirectChildrenOnly);
+    if (!group) {
+        group = new QActionGroup(widget);
+        group->setObjectName(groupName);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
     entries[position]->setCheckable(true);
+    group->addAction(entries[position]);
     entries[position]->setChecked(true);
 }
 

@@ -1,6 +1,7 @@
 // APIFuns's window helpers on real widgets of the offscreen platform.
 #include "APIFuns.h"
 #include "AutomationText.h"
+#include "HandleRegistry.h"
 
 #include <qdk_orv/com_ptr.h>
 #include <qdk_orv/qt_window_message.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -330,6 +332,8 @@ TEST_F(WindowHelpersTest, RadioMarksMoveWithinOneMenuByPosition)
     const auto marks = [&] { return std::vector<bool>{a->isChecked(), b->isChecked(), c->isChecked()}; };
     ASSERT_EQ(api->SetRadioMenu(fileMenu, 3), S_OK);
     EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
+    ASSERT_NE(c->actionGroup(), nullptr);
+    EXPECT_TRUE(c->actionGroup()->isExclusive());  // drawn as a radio mark
     api->SetRadioMenu(fileMenu, 1);
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false}));
     for (const std::int32_t nowhere : {2, 4, -1}) {  // the separator, past the end
@@ -424,6 +428,14 @@ TEST_F(WindowHelpersTest, DroppedFilesArriveAsAHandleThatGivesTheFirstFileOnce)
     ASSERT_TRUE(drop(sink, *three));
     ASSERT_EQ(sink.received.size(), 2u);
     EXPECT_EQ(dropFiles(sink.received[1].wParam), u"");
+
+    // Drops taken but never read are kept up to a limit, the oldest going first.
+    sink.handles = true;
+    for (std::size_t i = 0; i <= qdk::widgets::HandleRegistry::kPendingDrops; ++i) ASSERT_TRUE(drop(sink, *three));
+    EXPECT_EQ(dropFiles(sink.received[2].wParam), u"");
+    for (std::size_t i = 3; i < sink.received.size(); ++i)
+        EXPECT_EQ(dropFiles(sink.received[i].wParam), u"/home/me/first file.txt");
+    sink.received.resize(2);
 
     ASSERT_EQ(api->AcceptDragFiles(handleOf(sink), 0), S_OK);
     EXPECT_FALSE(sink.acceptDrops());
