@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // A message SendMsg or PostMsg does not act on itself, and WM_DROPFILES for a drop. A widget that
-// handles one returns true from its event(); a drop whose message nobody handles is released.
+// handles one returns true from its event(); a drop whose message nobody handles is released,
+// and of drops handled but never read by DropFiles the 64 latest are kept.
 class QdkWindowMessage final : public QEvent {
 public:
     // A fixed number above QEvent::User, the same in the library and in every client.

@@ -16,6 +16,9 @@
 // - A drop handle is handed to a widget that accepts dropped files (AcceptDragFiles) as the wParam
 //   of a WM_DROPFILES message (see qt_window_message.h); DropFiles reads and releases it.
 //
+// SetRadioMenu makes the entry checkable, checks it and puts it in an exclusive QActionGroup of
+// its menu (so it shows a radio mark), and unchecks the menu's other entries.
+//
 // Positions in menus count from 0 and include separators; toolbar buttons and status bar panels
 // count from 1, toolbar separators included. Colours are 0x00BBGGRR values.
 #ifndef QDK_ORV_WINDOW_MESSAGES_H
