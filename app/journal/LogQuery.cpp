@@ -1,5 +1,6 @@
 #include "LogQuery.h"
 
+#include "CandidateLines.h"
 #include "DayRange.h"
 #include "LineSplitter.h"
 #include "LogLineFields.h"
@@ -10,13 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace orv::journal {
 
 namespace {
 
-constexpr std::size_t kReadBytes = std::size_t(1) << 20;
 // Output goes on in pieces of about this size.
 constexpr std::size_t kOutputBytes = std::size_t(1) << 16;
 
@@ -32,13 +33,17 @@ LogQuery::Outcome LogQuery::run(const capture::LocalDate& from, const capture::L
     std::string text;
     text.reserve(kOutputBytes * 2);
     writer_.appendHeader(text);
+    Reading reading{std::make_unique_for_overwrite<char[]>(kReadBytes), std::nullopt};
+    // With a text to find, most lines can be passed over without reading their fields.
+    const std::string& wanted = filter_.text();
+    if (!wanted.empty() && CandidateLines::canSkimFor(wanted)) reading.candidates.emplace(wanted);
     for (capture::LocalDate day = from; !DayRange::before(to, day); day = DayRange::next(day))
-        if (!readDay(capture::LogPaths::dailyFile(logsFolder_, day), text, outcome, output)) return outcome;
+        if (!readDay(capture::LogPaths::dailyFile(logsFolder_, day), reading, text, outcome, output)) return outcome;
     if (!text.empty() && !output(text)) outcome.outputFailed = true;
     return outcome;
 }
 
-bool LogQuery::readDay(const std::filesystem::path& file, std::string& text, Outcome& outcome,
+bool LogQuery::readDay(const std::filesystem::path& file, Reading& reading, std::string& text, Outcome& outcome,
                        const Output& output) const
 {
     std::error_code error;
@@ -73,14 +78,20 @@ bool LogQuery::readDay(const std::filesystem::path& file, std::string& text, Out
         text.clear();
     };
 
+    std::optional<CandidateLines>& candidates = reading.candidates;
     capture::LineSplitter splitter;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadBytes);
+    const CandidateLines::OnLine onCandidate = [&onLine](std::string_view line) { onLine(line, 0); };
     for (;;) {
-        const std::size_t got = std::fread(buffer.get(), 1, kReadBytes, stream.get());
-        if (got > 0) splitter.feed(std::string_view(buffer.get(), got), onLine);
+        const std::size_t got = std::fread(reading.buffer.get(), 1, kReadBytes, stream.get());
+        const std::string_view piece(reading.buffer.get(), got);
+        if (got > 0) {
+            if (candidates) candidates->feed(piece, onCandidate);
+            else splitter.feed(piece, onLine);
+        }
         if (got < kReadBytes) break;
     }
     if (std::ferror(stream.get())) outcome.unreadable.push_back(file.string() + ": " + std::strerror(errno));
+    else if (candidates) candidates->finish(onCandidate);
     else splitter.finish(onLine);
     if (!written) outcome.outputFailed = true;
     return written;

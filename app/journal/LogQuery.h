@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CandidateLines.h"
 #include "LocalDateTime.h"
 #include "RecordFilter.h"
 #include "RecordWriter.h"
@@ -7,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +39,16 @@ public:
     Outcome run(const capture::LocalDate& from, const capture::LocalDate& to, const Output& output) const;
 
 private:
+    static constexpr std::size_t kReadBytes = std::size_t(1) << 20;
+    // What every day's reading uses, made once for a query.
+    struct Reading {
+        std::unique_ptr<char[]> buffer;
+        std::optional<CandidateLines> candidates;
+    };
+
     // False when the output failed.
-    bool readDay(const std::filesystem::path& file, std::string& text, Outcome& outcome, const Output& output) const;
+    bool readDay(const std::filesystem::path& file, Reading& reading, std::string& text, Outcome& outcome,
+                 const Output& output) const;
 
     std::filesystem::path logsFolder_;
     RecordFilter filter_;

@@ -15,6 +15,8 @@ public:
 
     // Whether anything is filtered out at all.
     bool active() const { return !text_.empty() || !object_.empty() || !action_.empty(); }
+    // The text looked for, lowered.
+    const std::string& text() const { return text_; }
     // Whether every record this lets through is also let through by `wider`: narrowing a filter
     // then needs to look only at what `wider` let through.
     bool narrows(const RecordFilter& wider) const;

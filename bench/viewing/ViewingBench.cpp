@@ -6,6 +6,7 @@
 #include "FakeMessageBoxes.h"
 #include "LogLine.h"
 #include "LogPaths.h"
+#include "LogQuery.h"
 #include "NotificationBatch.h"
 #include "PosixLogFileSystem.h"
 #include "ProgramObjects.h"
@@ -13,6 +14,7 @@
 #include "frmPubMain.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -127,6 +130,67 @@ void benchHistory(_GenFuns* genFuns, const fs::path& logs)
         std::printf("  header click re-sort by %-14s %8.0f ms\n", names[column], sorts[column]);
     std::printf("  memory: %.0f bytes a row resident (the file holds %.0f): %.0f beyond the file's size\n", perRow,
                 filePerRow, perRow - filePerRow);
+
+    // The filter as typing leaves it, after the field's pause: a text, the same text longer (which
+    // looks only at the rows shown), then cleared.
+    std::printf("  filter (applied %d ms after the last key):\n", 80);
+    for (const char* text : {"project-7", "project-7/drafts", ""}) {
+        window.filterField()->setText(QString::fromLatin1(text));
+        start = Stopwatch::now();
+        window.applyFilter();
+        QApplication::processEvents();
+        std::printf("    %-18s %8.0f ms, %d rows shown\n", (std::string("\"") + text + "\"").c_str(), millisecondsSince(start),
+                    window.historyList()->records()->rowCount());
+    }
+}
+
+// Runs a shell command and returns its wall time.
+double timeCommand(const std::string& command)
+{
+    const auto start = Stopwatch::now();
+    // grep exits with 1 when it counted nothing.
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return millisecondsSince(start);
+}
+
+// `orv log`'s query over the History range, next to cat of the same files piped to grep.
+void benchQuery(const fs::path& logs)
+{
+    constexpr int kDays = 31;
+    const capture::SystemClock clock;
+    const auto now = clock.now();
+    const QDate today(now.date.year, now.date.month, now.date.day);
+    const QDate first = today.addDays(-kDays);
+    const QDate last = today.addDays(-1);
+    std::string files;
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        files += " '" + capture::LogPaths::dailyFile(logs, {day.year(), day.month(), day.day()}).string() + "'";
+    const auto localDate = [](QDate d) { return capture::LocalDate{d.year(), d.month(), d.day()}; };
+    std::FILE* null = std::fopen("/dev/null", "w");
+    if (!null) {
+        std::fprintf(stderr, "cannot open /dev/null\n");
+        std::exit(1);
+    }
+    std::printf("orv log over the same %d days, output to /dev/null (best of 3):\n", kDays);
+    for (const char* text : {"report-12345.", "project-7/", ""}) {
+        double query = 1e9, shell = 1e9;
+        std::uint64_t matched = 0;
+        for (int run = 0; run < 3; ++run) {
+            const journal::LogQuery logQuery(logs, journal::RecordFilter(text, "", ""),
+                                             journal::RecordWriter(journal::RecordWriter::Format::Text));
+            auto start = Stopwatch::now();
+            matched = logQuery.run(localDate(first), localDate(last), [null](std::string_view out) {
+                return std::fwrite(out.data(), 1, out.size(), null) == out.size();
+            }).matched;
+            query = std::min(query, millisecondsSince(start));
+            shell = std::min(shell, timeCommand("cat" + files + " | grep -ci -- '" + text + "' > /dev/null"));
+        }
+        std::printf("  --grep %-16s %8.0f ms (%llu records); cat | grep -ci: %6.0f ms; ratio %.2f\n",
+                    (std::string("\"") + text + "\"").c_str(), query, static_cast<unsigned long long>(matched), shell,
+                    query / shell);
+    }
+    std::fclose(null);
 }
 
 void benchBurst(_GenFuns* genFuns, const fs::path& logs)
@@ -201,6 +265,7 @@ int main(int argc, char** argv)
         return 1;
     }
     benchHistory(genFuns.get(), dir / "history");
+    benchQuery(dir / "history");
     benchBurst(genFuns.get(), dir / "burst");
     std::error_code ignored;
     fs::remove_all(dir, ignored);
