@@ -1,6 +1,6 @@
 #include "RecordSorting.h"
 
-#include "UnicodeCase.h"
+#include "LoweredText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,19 +51,8 @@ struct LoweredTexts {
     void add(std::string_view text, std::uint32_t distinct)
     {
         const std::size_t offset = bytes.size();
-        // Simple lower-casing makes a character at most half as long again.
-        bytes.resize(offset + text.size() * 3 / 2 + 4);
-        std::vector<text::Utf8LengthChange> ignored;
-        std::size_t produced = 0;
-        for (std::size_t consumed = 0; consumed < text.size();) {
-            const auto step = text::lowerUtf8(text.substr(consumed), bytes.data() + offset + produced,
-                                              bytes.size() - offset - produced, true, ignored);
-            consumed += step.consumed;
-            produced += step.produced;
-            ignored.clear();
-            if (step.consumed == 0) bytes.resize(bytes.size() + 8);
-        }
-        bytes.resize(offset + produced);
+        journal::appendLowered(text, bytes);
+        const std::size_t produced = bytes.size() - offset;
         std::uint64_t head = 0;
         for (std::size_t i = 0; i < 8; ++i)
             head = head << 8 | (i < produced ? static_cast<unsigned char>(bytes[offset + i]) : 0u);
