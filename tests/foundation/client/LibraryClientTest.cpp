@@ -91,6 +91,15 @@ HRESULT callByName(IDispatch* object, const char16_t* name, std::vector<VARIANT>
 
 VARIANT textArg(const Text& t) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = t.value; return v; }
 VARIANT boolArg(bool b) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
+// The caller's own variable, by reference, as late-bound callers pass their variables.
+VARIANT refArg(VARTYPE type, void* variable)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = type | VT_BYREF;
+    v.byref = variable;
+    return v;
+}
 
 VARIANT i2Arg(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
 VARIANT i4Arg(std::int32_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = n; return v; }
@@ -295,10 +304,7 @@ TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerAlikeEarlyAndLateBound)
                        u"ReadByCharset", {textArg(file)}), u"caf\u00E9;1");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->GetEncoding(file.value, text(&r->bstrVal, r)); },
                        u"GetEncoding", {textArg(file)}), u"UTF-8");
-        VARIANT contentRef;
-        VariantInit(&contentRef);
-        contentRef.vt = VT_BSTR | VT_BYREF;
-        contentRef.pbstrVal = &plain.value;
+        const VARIANT contentRef = refArg(VT_BSTR, &plain.value);
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->AppendLine(file.value, &plain.value); },
                        u"AppendLine", {textArg(file), contentRef}), u"");
         EXPECT_EQ(textOf(plain.value), u"x;2");
@@ -345,10 +351,7 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
         SAFEARRAY* array = row.list;
         VARIANT_BOOL early = 7;
         ASSERT_EQ(gen->InVar(textArg(row.target), &array, &early), S_OK);
-        VARIANT arrayRef;
-        VariantInit(&arrayRef);
-        arrayRef.vt = VT_ARRAY | VT_VARIANT | VT_BYREF;
-        arrayRef.pparray = &array;
+        const VARIANT arrayRef = refArg(VT_ARRAY | VT_VARIANT, &array);
         VARIANT late;
         ASSERT_EQ(callByName(gen, u"invar", {textArg(row.target), arrayRef}, &late), S_OK);
         EXPECT_EQ(early, row.expected);
@@ -421,10 +424,7 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
     // A target that is no report list is left alone.
     IDispatch* noList = nullptr;
     EXPECT_EQ(gen->AdjListColWid(&noList), S_OK);
-    VARIANT targetRef;
-    VariantInit(&targetRef);
-    targetRef.vt = VT_DISPATCH | VT_BYREF;
-    targetRef.ppdispVal = &noList;
+    const VARIANT targetRef = refArg(VT_DISPATCH, &noList);
     VARIANT nothing;
     EXPECT_EQ(callByName(gen, u"AdjListColWid", {targetRef}, &nothing), S_OK);
 
@@ -481,16 +481,9 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     EXPECT_EQ(gen->SetMenuCaption(&object, nullptr), S_OK);
     EXPECT_EQ(gen->SetTip(&object, nullptr), S_OK);
 
-    const auto byRef = [](VARTYPE type, void* variable) {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = type | VT_BYREF;
-        v.byref = variable;
-        return v;
-    };
-    const VARIANT copyRef = byRef(VT_BSTR, &copy.value);
-    const VARIANT positionRef = byRef(VT_I4, &position);
-    const VARIANT targetRef = byRef(VT_DISPATCH, &object);
+    const VARIANT copyRef = refArg(VT_BSTR, &copy.value);
+    const VARIANT positionRef = refArg(VT_I4, &position);
+    const VARIANT targetRef = refArg(VT_DISPATCH, &object);
     const struct {
         IDispatch* object;
         const char16_t* method;
@@ -538,20 +531,14 @@ TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndI
     ASSERT_EQ(callByName(base64, u"encode", {textArg(source)}, &encoded), S_OK);  // CharSet "utf-8"
     EXPECT_EQ(textOf(encoded.bstrVal), u"Y2Fmw6k=");
     VARIANT decoded;
-    VARIANT input;
-    VariantInit(&input);
-    input.vt = VT_BSTR | VT_BYREF;
-    input.pbstrVal = &encoded.bstrVal;
+    const VARIANT input = refArg(VT_BSTR, &encoded.bstrVal);
     ASSERT_EQ(callByName(base64, u"Decode", {input}, &decoded), S_OK);
     EXPECT_EQ(textOf(decoded.bstrVal), u"caf\u00E9");
 
     const std::string existing = writeFile("kept.bin", "old");
     std::u16string widePath(existing.begin(), existing.end());
     BSTR name = SysAllocString(widePath.c_str());
-    VARIANT nameRef;
-    VariantInit(&nameRef);
-    nameRef.vt = VT_BSTR | VT_BYREF;
-    nameRef.pbstrVal = &name;
+    const VARIANT nameRef = refArg(VT_BSTR, &name);
     VARIANT none;
     EXPECT_EQ(callByName(base64, u"DecodeToFile", {input, nameRef}, &none), static_cast<HRESULT>(0x800403E8u));
     EXPECT_EQ(orv::test::takeErrorInfo(),
@@ -604,7 +591,6 @@ TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
         Text w(u"W"), nobody(u"no-such-process-of-orvane"), library(wideModule.c_str()), all(u"");
         const auto text = [](VARIANT* r) { r->vt = VT_BSTR; return &r->bstrVal; };
         const auto number = [](VARIANT* r) { r->vt = VT_I4; return &r->lVal; };
-        const auto ref = [](BSTR* variable) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR | VT_BYREF; v.pbstrVal = variable; return v; };
 
         EXPECT_NE(step(late, api, [&](VARIANT* r) { return api->GetWindowsVersion(number(r)); }, u"GetWindowsVersion", {}), u"0");
         EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSysPath(w.value, text(r)); }, u"GetSysPath", {textArg(w)}), u"/usr");
@@ -612,7 +598,7 @@ TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
                   std::u16string(dataFolder.begin(), dataFolder.end()));
         EXPECT_TRUE(step(late, api, [&](VARIANT* r) { return api->GetUserTempPath(text(r)); }, u"GetUserTempPath", {}).ends_with(u"/"));
         EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->WriteIni(&file.value, &segment.value, &key.value, &value.value); },
-                       u"WriteIni", {ref(&file.value), ref(&segment.value), ref(&key.value), ref(&value.value)}), u"");
+                       u"WriteIni", {refArg(VT_BSTR, &file.value), refArg(VT_BSTR, &segment.value), refArg(VT_BSTR, &key.value), refArg(VT_BSTR, &value.value)}), u"");
         EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->ReadIni(file.value, segment.value, key.value, text(r)); },
                        u"ReadIni", {textArg(file), textArg(segment), textArg(key)}), u"yes");
         EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->Wait(1); }, u"Wait", {i4Arg(1)}), u"");
@@ -647,13 +633,6 @@ TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
 {
     auto* registry = create<_Registry>(CLSID_Registry, IID__Registry);
     ASSERT_NE(registry, nullptr);
-    const auto ref = [](VARTYPE type, void* variable) {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = type | VT_BYREF;
-        v.byref = variable;
-        return v;
-    };
     const std::string file = dataFolder + "/export.reg";
     const std::u16string wideFile(file.begin(), file.end());
     for (const bool late : {false, true}) {
@@ -670,9 +649,9 @@ TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
         VARIANT_BOOL done = VARIANT_FALSE;
         VARIANT result;
         VariantInit(&result);
-        const VARIANT rootRef = ref(VT_I4, &root), pathRef = ref(VT_BSTR, &path.value), belowRef = ref(VT_BSTR, &below.value),
-                      nameRef = ref(VT_BSTR, &name.value), valueRef = ref(VT_BSTR, &value.value), typeRef = ref(VT_I4, &type),
-                      fileRef = ref(VT_BSTR, &fileName.value);
+        const VARIANT rootRef = refArg(VT_I4, &root), pathRef = refArg(VT_BSTR, &path.value), belowRef = refArg(VT_BSTR, &below.value),
+                      nameRef = refArg(VT_BSTR, &name.value), valueRef = refArg(VT_BSTR, &value.value), typeRef = refArg(VT_I4, &type),
+                      fileRef = refArg(VT_BSTR, &fileName.value);
         // Late bound, the result comes back in the variant; early bound, in the out parameter.
         const auto check = [&](HRESULT hr, const char16_t* lateName, std::vector<VARIANT> args) {
             if (!late) return hr;
