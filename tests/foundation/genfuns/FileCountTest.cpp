@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,16 +48,16 @@ TEST(FileCount, WhatIsNoFolderGivesMinusOne)
         EXPECT_EQ(countFiles(path, [] {}), -1) << path;
 }
 
-// Deeper than a path can be long and than a process may hold descriptors open.
+// Deeper than a path can be long and than the process may hold descriptors open.
 TEST(FileCount, HasNoLimitOfDepth)
 {
     ScratchDir scratch;
-    constexpr int kDepth = 2500;
+    constexpr int kDepth = 1100;  // names of 4 bytes: paths of 5,500 bytes
     int folder = ::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     for (int level = 0; level < kDepth; ++level) {
-        ASSERT_EQ(::mkdirat(folder, "d", 0700), 0);
-        const int below = ::openat(folder, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(::mkdirat(folder, "dddd", 0700), 0);
+        const int below = ::openat(folder, "dddd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::close(folder);
         ASSERT_GE(below, 0);
         folder = below;
@@ -65,14 +66,22 @@ TEST(FileCount, HasNoLimitOfDepth)
     ASSERT_GE(file, 0);
     ::close(file);
     ::close(folder);
+    // Fewer descriptors than levels: a walk that kept one open per level would run out.
+    rlimit limits;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limits), 0);
+    rlimit fewer = limits;
+    fewer.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &fewer), 0);
     int folders = 0;
-    EXPECT_EQ(countFiles(scratch.path().string(), [&] { ++folders; }), 1);
+    const std::int32_t counted = countFiles(scratch.path().string(), [&] { ++folders; });
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limits), 0);
+    EXPECT_EQ(counted, 1);
     EXPECT_EQ(folders, kDepth + 1);
     // A recursive removal would meet the path limit: the tree is taken down from the top.
-    while (fs::exists(scratch / "d/d")) {
-        fs::rename(scratch / "d/d", scratch / "next");
-        fs::remove(scratch / "d");
-        fs::rename(scratch / "next", scratch / "d");
+    while (fs::exists(scratch / "dddd/dddd")) {
+        fs::rename(scratch / "dddd/dddd", scratch / "next");
+        fs::remove(scratch / "dddd");
+        fs::rename(scratch / "next", scratch / "dddd");
     }
 }
 
