@@ -125,9 +125,9 @@ void RecordListModel::addRows(std::vector<std::uint32_t> added, bool onTop)
     if (signalled) endInsertRows();
 }
 
-void RecordListModel::setFilter(const journal::RecordFilter& filter)
+bool RecordListModel::setFilter(const journal::RecordFilter& filter)
 {
-    if (filter == filter_) return;
+    if (filter == filter_) return false;
     beginResetModel();
     const bool narrowing = filter_.active() && filter.narrows(filter_);
     filter_ = filter;
@@ -140,6 +140,7 @@ void RecordListModel::setFilter(const journal::RecordFilter& filter)
         showMatched();
     }
     endResetModel();
+    return true;
 }
 
 void RecordListModel::matchRecords(std::size_t first, bool onlyMatched)

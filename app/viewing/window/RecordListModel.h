@@ -56,8 +56,8 @@ public:
 
     // Shows only the records `filter` lets through, in the list's order; an inactive filter shows
     // every record again. Records added later are filtered as they come. Sorting, colouring, the
-    // cell texts and the row count all work on the rows shown.
-    void setFilter(const journal::RecordFilter& filter);
+    // cell texts and the row count all work on the rows shown. False when it was the filter already.
+    bool setFilter(const journal::RecordFilter& filter);
     bool filtered() const { return filter_.active(); }
     // Every record, shown or not.
     int totalRowCount() const { return static_cast<int>(order_.size()); }

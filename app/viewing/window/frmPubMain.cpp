@@ -223,8 +223,8 @@ void frmPubMain::placeControls()
     place(lblTo_, 5685, 960, 180, 195);
     place(dtpT_, 5955, 900, 3015, 300);
     place(filterText_, kListLeft, kFilterTop, 5505, 300);
-    place(filterObject_, 5685, kFilterTop, 1500, 300);
-    place(filterAction_, 7275, kFilterTop, 1500, 300);
+    place(filterObject_, 5685, kFilterTop, 1590, 300);
+    place(filterAction_, 7365, kFilterTop, 1590, 300);
     lists_->setGeometry(px(kListLeft), px(kListTop), px(kClientWidth - kListLeft - kMargin),
                         px(kClientHeight - kListTop - kMargin) - statusBar()->sizeHint().height());
 }
@@ -444,8 +444,7 @@ void frmPubMain::applyFilter()
                                        filterAction_->currentData().toString().toStdString());
     for (LogListView* list : {lsvToday_, lsvHistory_}) {
         RecordListModel* model = list->records();
-        if (!model->filtered() && !filter.active()) continue;
-        model->setFilter(filter);
+        if (!model->setFilter(filter)) continue;
         // Every sixth row of what is shown is green, as after a load.
         model->clearColors();
         upsColorRows(list);

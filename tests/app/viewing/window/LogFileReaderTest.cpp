@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -81,6 +83,48 @@ TEST(LogFileReader, ResumesBehindWhatItReadUnlessTheFileIsAnotherOne)
     const auto fifth = LogFileReader::read(file, replaced, fourth.position);
     EXPECT_TRUE(fifth.fromStart);
     EXPECT_EQ(replaced.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogFileReader, ManyFilesReadTogetherGiveTheirRecordsInTheOrderOfTheFiles)
+{
+    ScratchDir dir;
+    std::vector<std::filesystem::path> files;
+    std::vector<Outcome> expected;
+    // Days of different lengths, so that the threads finish out of order, and two that give nothing.
+    for (int day = 0; day < 12; ++day) {
+        const auto file = dir / (std::to_string(day) + ".log");
+        files.push_back(file);
+        if (day == 4) {
+            expected.push_back(Outcome::Missing);
+            continue;
+        }
+        if (day == 7) {
+            std::filesystem::create_directories(file);
+            expected.push_back(Outcome::Unreadable);
+            continue;
+        }
+        std::string lines;
+        for (int n = 0; n < (12 - day) * 500; ++n)
+            lines += "2006-02-08 10:00:00\tFile\tCreated\t/a/\t" + std::to_string(day) + "-" + std::to_string(n) + "\t\r\n";
+        appendTo(file, lines);
+        expected.push_back(Outcome::Read);
+    }
+    LogRecords records;
+    const auto results = LogFileReader::readAll(files, records);
+    std::vector<Outcome> outcomes;
+    for (const auto& result : results) outcomes.push_back(result.outcome);
+    EXPECT_EQ(outcomes, expected);
+    std::vector<std::string> names;
+    for (int day = 0; day < 12; ++day)
+        if (day != 4 && day != 7)
+            for (int n = 0; n < (12 - day) * 500; ++n) names.push_back(std::to_string(day) + "-" + std::to_string(n));
+    ASSERT_EQ(records.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_EQ(records.field(i, LogRecords::OriginalName), names[i]) << i;
 }
 
 }  // namespace
