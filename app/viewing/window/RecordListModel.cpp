@@ -277,7 +277,7 @@ void RecordListModel::forgetWidths(int column)
 }
 
 std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
-                                                   const CellTextWidths* others) const
+                                                   const CellTextWidths* others, TimeWidths& times) const
 {
     int width = 0;
     const auto add = [&](char32_t c) {
@@ -287,9 +287,19 @@ std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int col
         return true;
     };
     if (column == 0) {
-        for (const QChar c : recordText(record, 0))
-            if (!add(c.unicode())) return std::nullopt;
-        return width;
+        // The rendered time is its pieces one after another, and only the seconds' digits change
+        // within a minute: a minute's text is measured once, with its second 0, and each second
+        // adds what its digits add. Records come mostly a minute after another.
+        const std::uint64_t minute = records_.timeKey(record) >> 6;
+        if (times.minute != minute) {
+            capture::LocalDateTime time = records_.time(record);
+            time.second = 0;
+            for (const QChar c : format_.render(time))
+                if (!add(c.unicode())) return std::nullopt;
+            times.minute = minute;
+            times.width = width;
+        }
+        return times.width + times.secondsAdd[static_cast<std::size_t>(records_.time(record).second)];
     }
     const std::string_view text = records_.field(record, static_cast<LogRecords::Field>(column - 1));
     auto p = reinterpret_cast<const unsigned char*>(text.data());
@@ -410,15 +420,30 @@ HRESULT RecordListModel::FitColumnToContents(std::int32_t column)
         std::vector<std::pair<int, std::uint32_t>> widest;
         std::vector<std::uint32_t> waiting;
     };
+    // What each second adds to the width of its minute's text with second 0; digits are ASCII.
+    TimeWidths times;
+    if (at == 0) {
+        capture::LocalDateTime time;
+        const auto widthOf = [&](const QString& text) {
+            int width = 0;
+            for (const QChar c : text) width += c.unicode() < 128 ? ascii[c.unicode()] : widths_->characterWidth(c.unicode());
+            return width;
+        };
+        const int atZero = widthOf(format_.render(time));
+        for (int second = 0; second < static_cast<int>(times.secondsAdd.size()); ++second) {
+            time.second = second;
+            times.secondsAdd[static_cast<std::size_t>(second)] = widthOf(format_.render(time)) - atZero;
+        }
+    }
     const std::size_t first = state.measured;
     const std::size_t count = records_.size() - first;
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
     std::vector<Stretch> stretches(threads);
-    const auto look = [&](std::size_t t) {
+    auto look = [&, times](std::size_t t) mutable {
         Stretch& stretch = stretches[t];
         for (std::size_t r = first + count * t / threads; r < first + count * (t + 1) / threads; ++r) {
             const auto record = static_cast<std::uint32_t>(r);
-            const std::optional<int> estimate = estimatedWidth(record, at, ascii, nullptr);
+            const std::optional<int> estimate = estimatedWidth(record, at, ascii, nullptr, times);
             if (estimate) keep(stretch.widest, *estimate, record);
             else stretch.waiting.push_back(record);
         }
@@ -430,7 +455,8 @@ HRESULT RecordListModel::FitColumnToContents(std::int32_t column)
     }
     for (const Stretch& stretch : stretches) {
         for (const auto& [estimate, record] : stretch.widest) keep(state.widest, estimate, record);
-        for (const std::uint32_t record : stretch.waiting) keep(state.widest, *estimatedWidth(record, at, ascii, widths_), record);
+        for (const std::uint32_t record : stretch.waiting)
+            keep(state.widest, *estimatedWidth(record, at, ascii, widths_, times), record);
     }
     state.measured = records_.size();
     int width = 0;

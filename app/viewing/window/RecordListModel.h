@@ -133,9 +133,17 @@ private:
     void addRows(std::vector<std::uint32_t> added, bool onTop);
     QString recordText(std::uint32_t record, int column) const;
     // The sum of the advances of a cell's characters; ASCII from `ascii`, any other from `others`,
-    // or nothing when `others` is null and the text has such a character.
+    // or nothing when `others` is null and the text has such a character. `times` keeps the
+    // widths of Time texts from one record to the next.
+    // The last minute whose Time text was measured, and what each second adds to it.
+    static constexpr std::uint64_t kNoMinute = ~std::uint64_t{0};
+    struct TimeWidths {
+        std::uint64_t minute = kNoMinute;
+        int width = 0;
+        std::array<int, 61> secondsAdd{};
+    };
     std::optional<int> estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
-                                      const CellTextWidths* others) const;
+                                      const CellTextWidths* others, TimeWidths& times) const;
     void forgetWidths(int column);
     void emitColorChanges(std::size_t first, std::size_t last);
 

@@ -305,3 +305,38 @@ TEST(RecordListModel, AFilteredListSortsColoursAndTakesNewRecordsAmongWhatItShow
 }
 
 }  // namespace
+
+namespace {
+
+// A font whose "1" is half as wide as any other character.
+class NarrowOnes final : public CellTextWidths {
+public:
+    int characterWidth(char32_t c) const override { return c == U'1' ? 50 : 100; }
+    int textWidth(const QString& text) const override
+    {
+        int width = 10;
+        for (const char32_t c : text.toUcs4()) width += characterWidth(c);
+        return width;
+    }
+};
+
+TEST(RecordListModel, TheTimeColumnFitsItsWidestTextWhereOnlyTheSecondsDiffer)
+{
+    auto genFuns = orv::lifecycle::createLibraryObject<_GenFuns>(CLSID_GenFuns, IID__GenFuns);
+    ASSERT_TRUE(genFuns);
+    NarrowOnes widths;
+    RecordListModel model(kColumns, formatWithTime("HH:MM:SS"));
+    model.setCellTextWidths(&widths);
+    // More records of narrow seconds in one minute than a fit measures exactly, the widest last.
+    std::vector<std::string> lines;
+    for (int n = 0; n < 40; ++n) lines.push_back(line("2006-02-08 10:11:" + std::string(n % 2 ? "11" : "01"), "File"));
+    lines.push_back(line("2006-02-08 10:11:58", "File"));
+    load(model, lines);
+    IDispatch* target = model.reportListObject();
+    ASSERT_EQ(genFuns->AdjListColWid(&target), S_OK);
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(); ++row) widest = std::max(widest, widths.textWidth(model.cellText(row, 0)));
+    EXPECT_EQ(model.columnWidth(0), widest);
+}
+
+}  // namespace
