@@ -522,6 +522,86 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     api->Release();
 }
 
+// This client has no Qt application: the dialogs do not show and each method gives its cancelled
+// result at once; the shell methods open nothing for a file that is not there. Early and late bound.
+TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce)
+{
+    auto* api = create<_APIFuns>(CLSID_APIFuns, IID__APIFuns);
+    ASSERT_NE(api, nullptr);
+    const std::string present = writeFile("present.txt", "x");
+    const std::u16string widePresent(present.begin(), present.end());
+    const std::u16string wideMissing = std::u16string(widePresent) + u".missing";
+    Text title(u"Title"), filter(u"Texts"), name(u"name.txt"), folder(u""), suffix(u"txt");
+    Text file(widePresent.c_str()), missing(wideMissing.c_str()), drive(wideMissing.c_str()), doomed(widePresent.c_str());
+
+    SAFEARRAY* chosen = nullptr;
+    EXPECT_EQ(api->GetFilesOpenName(0, title.value, filter.value, nullptr, nullptr, &chosen), S_OK);
+    LONG upper = 0;
+    EXPECT_EQ(SafeArrayGetUBound(chosen, 1, &upper), S_OK);
+    EXPECT_EQ(upper, -1);
+    SafeArrayDestroy(chosen);
+    BSTR text = nullptr;
+    EXPECT_EQ(api->GetFileSaveName(0, title.value, name.value, filter.value, folder.value, suffix.value, &text), S_OK);
+    EXPECT_EQ(textOf(text), u"");
+    SysFreeString(std::exchange(text, nullptr));
+    EXPECT_EQ(api->ChooseFolder(0, title.value, &text), S_OK);
+    EXPECT_EQ(textOf(text), u"");
+    SysFreeString(text);
+    std::int32_t color = 0;
+    EXPECT_EQ(api->SelectColor(0, &color), S_OK);
+    EXPECT_EQ(color, -1);
+    EXPECT_EQ(api->MapNetDrive(0, 1), S_OK);
+    EXPECT_EQ(api->DisconnectNetDrive(0, 1), S_OK);
+    EXPECT_EQ(api->ShowFileFolderProperties(0, file.value), S_OK);
+    EXPECT_EQ(api->GetFileIcon(file.value, 0, 0), S_OK);
+    EXPECT_EQ(api->ExecFile(missing.value, vbNormalFocus), S_OK);
+    EXPECT_EQ(api->EmptyRecycleBin(0, drive.value), S_OK);
+
+    const struct {
+        const char16_t* method;
+        std::vector<VARIANT> args;
+        VARTYPE result;
+    } rows[] = {
+        {u"GetFilesOpenName", {i4Arg(0), textArg(title), textArg(filter)}, VT_ARRAY | VT_BSTR},
+        {u"GetFileSaveName", {i4Arg(0), textArg(title), textArg(name), textArg(filter)}, VT_BSTR},
+        {u"ChooseFolder", {i4Arg(0), textArg(title)}, VT_BSTR},
+        {u"SelectColor", {i4Arg(0)}, VT_I4},
+        {u"MapNetDrive", {i4Arg(0), i4Arg(1)}, VT_EMPTY},
+        {u"DisconnectNetDrive", {i4Arg(0), i4Arg(1)}, VT_EMPTY},
+        {u"ShowFileFolderProperties", {i4Arg(0), textArg(file)}, VT_EMPTY},
+        {u"GetFileIcon", {textArg(file), i4Arg(0), i4Arg(0)}, VT_EMPTY},
+        {u"ExecFile", {textArg(missing), i4Arg(vbNormalFocus)}, VT_EMPTY},
+        {u"EmptyRecycleBin", {i4Arg(0), textArg(drive)}, VT_EMPTY},
+        {u"DelUntilReboot", {textArg(doomed)}, VT_EMPTY},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.method, row.method + std::char_traits<char16_t>::length(row.method)));
+        VARIANT late;
+        ASSERT_EQ(callByName(api, row.method, row.args, &late), S_OK);
+        EXPECT_EQ(late.vt, row.result);
+        if (row.result == VT_I4) EXPECT_EQ(late.lVal, -1);
+        if (row.result == VT_BSTR) EXPECT_EQ(textOf(late.bstrVal), u"");
+        if (row.result == (VT_ARRAY | VT_BSTR)) {
+            EXPECT_EQ(SafeArrayGetUBound(late.parray, 1, &upper), S_OK);
+            EXPECT_EQ(upper, -1);
+        }
+        VariantClear(&late);
+    }
+    // Noted for the next start of the machine, not deleted now.
+    EXPECT_EQ(api->DelUntilReboot(doomed.value), S_OK);
+    EXPECT_TRUE(std::ifstream(present).good());
+
+    // Without an opener on PATH, ExecCmd fails at once instead of waiting.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", dataFolder.c_str(), 1);
+    Text page(u"https://example.org/");
+    EXPECT_EQ(api->ExecCmd(page.value, vbNormalFocus), E_FAIL);
+    VARIANT late;
+    EXPECT_NE(callByName(api, u"ExecCmd", {textArg(page), i4Arg(vbNormalFocus)}, &late), S_OK);
+    setenv("PATH", path.c_str(), 1);
+    api->Release();
+}
+
 TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndItsError)
 {
     auto* base64 = create<_Base64>(CLSID_Base64, IID__Base64);
