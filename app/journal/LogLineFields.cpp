@@ -12,11 +12,13 @@ std::optional<LogLineFields> LogLineFields::split(std::string_view line)
     const auto time = capture::LogLine::parseTime(line.substr(0, tab));
     if (!time) return std::nullopt;
     LogLineFields fields;
+    fields.stored = line;
     fields.time = *time;
     for (std::size_t i = 0; i < kFieldCount && tab != std::string_view::npos; ++i) {
         const auto begin = tab + 1;
         tab = i + 1 == kFieldCount ? std::string_view::npos : line.find('\t', begin);
         fields.escaped[i] = line.substr(begin, tab == std::string_view::npos ? tab : tab - begin);
+        fields.complete = i + 1 == kFieldCount;
     }
     return fields;
 }

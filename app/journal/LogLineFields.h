@@ -17,8 +17,10 @@ struct LogLineFields {
     static constexpr std::size_t kFieldCount = 5;
     enum Field { Object, Action, Path, OriginalName, NewName };
 
+    std::string_view stored;  // the whole line without its end
     capture::LocalDateTime time;
     std::array<std::string_view, kFieldCount> escaped;
+    bool complete = false;  // all five fields were there
 
     static std::optional<LogLineFields> split(std::string_view line);
 

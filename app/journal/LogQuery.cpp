@@ -72,7 +72,8 @@ bool LogQuery::readDay(const std::filesystem::path& file, Reading& reading, std:
             values[i] = fields->unescaped(static_cast<LogLineFields::Field>(i), unescaping[i]);
         if (!filter_.matches(values[0], values[1], values[2], values[3], values[4], lowering)) return;
         ++outcome.matched;
-        writer_.appendRecord(text, fields->time, values);
+        if (!writer_.appendAsStored(text, *fields))
+            writer_.appendRecord(text, fields->time, values);
         if (text.size() < kOutputBytes) return;
         written = output(text);
         text.clear();

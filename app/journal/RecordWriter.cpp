@@ -97,6 +97,19 @@ void appendShown(std::string& out, std::string_view text)
     }
 }
 
+
+// Whether the text form of a stored field is the field itself. One pass without branches, which
+// the compiler turns into vector instructions: fields are long and almost all plain.
+bool showsAsStored(std::string_view field)
+{
+    unsigned char rewritten = 0;
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        rewritten |= (byte < 0x20) | (byte == 0x7F) | (byte == '\\');
+    }
+    return rewritten == 0;
+}
+
 }  // namespace
 
 std::optional<RecordWriter::Format> RecordWriter::formatNamed(std::string_view name)
@@ -117,6 +130,18 @@ void RecordWriter::appendHeader(std::string& out) const
         out += kHeaders[i];
     }
     out += format_ == Format::Csv ? "\r\n" : "\n";
+}
+
+bool RecordWriter::appendAsStored(std::string& out, const LogLineFields& line) const
+{
+    // A valid time reads back as it was written; the five fields must follow it with no escape
+    // and no control byte (a TAB in the last one included), which the text form writes otherwise.
+    if (format_ != Format::Text || !line.complete) return false;
+    for (const std::string_view field : line.escaped)
+        if (!showsAsStored(field)) return false;
+    out += line.stored;
+    out += '\n';
+    return true;
 }
 
 void RecordWriter::appendRecord(std::string& out, const capture::LocalDateTime& time, const Fields& fields) const

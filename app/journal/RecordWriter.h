@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalDateTime.h"
+#include "LogLineFields.h"
 
 #include <array>
 #include <optional>
@@ -31,6 +32,9 @@ public:
     void appendHeader(std::string& out) const;
     // Fields unescaped.
     void appendRecord(std::string& out, const capture::LocalDateTime& time, const Fields& fields) const;
+    // A stored line whose form in this format is the line itself goes out as it stands, which
+    // saves taking its fields apart; false, with nothing written, otherwise.
+    bool appendAsStored(std::string& out, const LogLineFields& line) const;
 
 private:
     Format format_;

@@ -70,6 +70,23 @@ protected:
     }
 };
 
+// Lines that the program did not write itself: a raw control byte, a TAB too many, fields missing.
+// The text form shows each on one line, with its fields as a stored line would give them.
+TEST_F(LogCommandTest, LinesOfOtherWritersShowOnOneLineInTheTextForm)
+{
+    dir.write("logs/200602/07.log",
+              "2006-02-07 08:00:00\tFile\tCreated\t/home/me/\tbell\x07 and \x1B[31mred\t\r\n"
+              "2006-02-07 08:00:01\tFile\tRenamed\t/home/me/\told\tnew\textra\r\n"
+              "2006-02-07 08:00:02\tFile\tDeleted\r\n"
+              "2006-02-07 08:00:03\tFile\tDeleted\t/home/me/\tplain.txt\t\r\n");
+    const Outcome outcome = run({"--from", "2006-02-07", "--to", "2006-02-07"});
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "2006-02-07 08:00:00\tFile\tCreated\t/home/me/\tbell\\x07 and \\x1B[31mred\t\n"
+                           "2006-02-07 08:00:01\tFile\tRenamed\t/home/me/\told\tnew\\textra\n"
+                           "2006-02-07 08:00:02\tFile\tDeleted\t\t\t\n"
+                           "2006-02-07 08:00:03\tFile\tDeleted\t/home/me/\tplain.txt\t\n");
+}
+
 TEST_F(LogCommandTest, PrintsTheRecordsOfItsDaysThatMatch)
 {
     const struct {
