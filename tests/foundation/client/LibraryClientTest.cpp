@@ -17,14 +17,8 @@
 
 namespace {
 
-std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
-
-struct Text {
-    BSTR value;
-    explicit Text(const char16_t* s) : value(SysAllocString(s)) {}
-    Text(const Text&) = delete;
-    ~Text() { SysFreeString(value); }
-};
+using orv::test::OwnedText;
+using orv::test::textOf;
 
 template <class F>
 F entryPoint(void* module, const char* name)
@@ -89,7 +83,7 @@ HRESULT callByName(IDispatch* object, const char16_t* name, std::vector<VARIANT>
     return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, result, nullptr, nullptr);
 }
 
-VARIANT textArg(const Text& t) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = t.value; return v; }
+VARIANT textArg(const OwnedText& t) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = t.value; return v; }
 VARIANT boolArg(bool b) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
 // The caller's own variable, by reference, as late-bound callers pass their variables.
 VARIANT refArg(VARTYPE type, void* variable)
@@ -219,14 +213,14 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
 {
     const std::string path = writeFile("three.txt", "alpha\r\nBeta\r\nbeta\r\n");
     std::u16string widePath(path.begin(), path.end());
-    Text file(widePath.c_str());
-    Text beta(u"beta");
-    Text et(u"et");
+    OwnedText file(widePath.c_str());
+    OwnedText beta(u"beta");
+    OwnedText et(u"et");
     auto* txt = create<_TxtFile>(CLSID_TxtFile, IID__TxtFile);
     ASSERT_NE(txt, nullptr);
 
     const struct {
-        const Text& find;
+        const OwnedText& find;
         bool given;  // whether MatchCase is passed at all
         bool matchCase;
         std::u16string line;
@@ -291,11 +285,11 @@ TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerAlikeEarlyAndLateBound)
         SCOPED_TRACE(late ? "late bound" : "early bound");
         const std::string path = dataFolder + (late ? "/late.txt" : "/early.txt");
         std::u16string widePath(path.begin(), path.end());
-        Text file(widePath.c_str());
-        Text content(u"caf\u00E9;1");
-        Text plain(u"x;2");
-        Text utf8(u"utf-8");
-        Text none(u"");
+        OwnedText file(widePath.c_str());
+        OwnedText content(u"caf\u00E9;1");
+        OwnedText plain(u"x;2");
+        OwnedText utf8(u"utf-8");
+        OwnedText none(u"");
         const auto text = [](BSTR* out, VARIANT* r) { r->vt = VT_BSTR; return out; };
 
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->WriteByCharset(file.value, content.value, utf8.value); },
@@ -312,8 +306,8 @@ TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerAlikeEarlyAndLateBound)
                        u"GetLineQty", {textArg(file)}), u"3");
 
         // Without a separator the whole line counts; "caf\u00E9" alone is no line.
-        Text field(u"caf\u00E9");
-        Text replaced(u"tea");
+        OwnedText field(u"caf\u00E9");
+        OwnedText replaced(u"tea");
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->ModifyLine(file.value, field.value, replaced.value, none.value, 0); },
                        u"ModifyLine", {textArg(file), textArg(field), textArg(replaced)}), u"");
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->DeleteLine(file.value, plain.value, none.value, 0); },
@@ -330,8 +324,8 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
 {
     auto* gen = create<_GenFuns>(CLSID_GenFuns, IID__GenFuns);
     ASSERT_NE(gen, nullptr);
-    Text file(u"File");
-    Text folder(u"Folder");
+    OwnedText file(u"File");
+    OwnedText folder(u"Folder");
     SAFEARRAY* list = SafeArrayCreateVector(VT_VARIANT, 0, 2);
     LONG at = 0;
     VARIANT element = textArg(file);
@@ -341,9 +335,9 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
     SafeArrayPutElement(list, &at, &element);
     SAFEARRAY* none = SafeArrayCreateVector(VT_VARIANT, 0, 0);
 
-    Text lower(u"file");
+    OwnedText lower(u"file");
     const struct {
-        const Text& target;
+        const OwnedText& target;
         SAFEARRAY* list;
         VARIANT_BOOL expected;
     } rows[] = {{file, list, VARIANT_TRUE}, {lower, list, VARIANT_FALSE}, {file, none, VARIANT_FALSE}};
@@ -376,9 +370,9 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
               0);
     const std::u16string wideFolder(folder.begin(), folder.end());
     const std::string dangling = dataFolder + "/dangling";
-    Text tree(wideFolder.c_str());
-    Text link((wideFolder + u"/link").c_str());
-    Text broken(std::u16string(dangling.begin(), dangling.end()).c_str());
+    OwnedText tree(wideFolder.c_str());
+    OwnedText link((wideFolder + u"/link").c_str());
+    OwnedText broken(std::u16string(dangling.begin(), dangling.end()).c_str());
 
     // Each call early bound through the interface and late bound by name, with the same argument.
     const auto early = [&](const char16_t* name, const VARIANT& arg, VARIANT* out) -> HRESULT {
@@ -451,8 +445,8 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     ASSERT_NE(api, nullptr);
     ASSERT_NE(gen, nullptr);
     const std::int32_t window = 0x00400001;
-    Text copy(u"Copy");
-    Text title(u"Orvane");
+    OwnedText copy(u"Copy");
+    OwnedText title(u"Orvane");
     std::int32_t position = 0;
     std::int32_t number = -7;
     BSTR text = nullptr;
@@ -531,8 +525,8 @@ TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce
     const std::string present = writeFile("present.txt", "x");
     const std::u16string widePresent(present.begin(), present.end());
     const std::u16string wideMissing = std::u16string(widePresent) + u".missing";
-    Text title(u"Title"), filter(u"Texts"), name(u"name.txt"), folder(u""), suffix(u"txt");
-    Text file(widePresent.c_str()), missing(wideMissing.c_str()), drive(wideMissing.c_str()), doomed(widePresent.c_str());
+    OwnedText title(u"Title"), filter(u"Texts"), name(u"name.txt"), folder(u""), suffix(u"txt");
+    OwnedText file(widePresent.c_str()), missing(wideMissing.c_str()), drive(wideMissing.c_str()), doomed(widePresent.c_str());
 
     SAFEARRAY* chosen = nullptr;
     EXPECT_EQ(api->GetFilesOpenName(0, title.value, filter.value, nullptr, nullptr, &chosen), S_OK);
@@ -579,8 +573,12 @@ TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce
         VARIANT late;
         ASSERT_EQ(callByName(api, row.method, row.args, &late), S_OK);
         EXPECT_EQ(late.vt, row.result);
-        if (row.result == VT_I4) EXPECT_EQ(late.lVal, -1);
-        if (row.result == VT_BSTR) EXPECT_EQ(textOf(late.bstrVal), u"");
+        if (row.result == VT_I4) {
+            EXPECT_EQ(late.lVal, -1);
+        }
+        if (row.result == VT_BSTR) {
+            EXPECT_EQ(textOf(late.bstrVal), u"");
+        }
         if (row.result == (VT_ARRAY | VT_BSTR)) {
             EXPECT_EQ(SafeArrayGetUBound(late.parray, 1, &upper), S_OK);
             EXPECT_EQ(upper, -1);
@@ -594,7 +592,7 @@ TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce
     // Without an opener on PATH, ExecCmd fails at once instead of waiting.
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", dataFolder.c_str(), 1);
-    Text page(u"https://example.org/");
+    OwnedText page(u"https://example.org/");
     EXPECT_EQ(api->ExecCmd(page.value, vbNormalFocus), E_FAIL);
     VARIANT late;
     EXPECT_NE(callByName(api, u"ExecCmd", {textArg(page), i4Arg(vbNormalFocus)}, &late), S_OK);
@@ -606,7 +604,7 @@ TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndI
 {
     auto* base64 = create<_Base64>(CLSID_Base64, IID__Base64);
     ASSERT_NE(base64, nullptr);
-    Text source(u"caf\u00E9");
+    OwnedText source(u"caf\u00E9");
     VARIANT encoded;
     ASSERT_EQ(callByName(base64, u"encode", {textArg(source)}, &encoded), S_OK);  // CharSet "utf-8"
     EXPECT_EQ(textOf(encoded.bstrVal), u"Y2Fmw6k=");
@@ -630,7 +628,7 @@ TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndI
     VariantClear(&fileEncoded);
 
     // Early bound, with every argument given.
-    Text utf8(u"utf-8");
+    OwnedText utf8(u"utf-8");
     BSTR early = nullptr;
     ASSERT_EQ(base64->Encode(source.value, utf8.value, &early), S_OK);
     EXPECT_EQ(textOf(early), u"Y2Fmw6k=");
@@ -667,8 +665,8 @@ TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
     const std::u16string wideModule(modulePath.begin(), modulePath.end());
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late ? "late bound" : "early bound");
-        Text file(wideIni.c_str()), segment(u"DTF"), key(late ? u"Late" : u"Early"), value(u"yes");
-        Text w(u"W"), nobody(u"no-such-process-of-orvane"), library(wideModule.c_str()), all(u"");
+        OwnedText file(wideIni.c_str()), segment(u"DTF"), key(late ? u"Late" : u"Early"), value(u"yes");
+        OwnedText w(u"W"), nobody(u"no-such-process-of-orvane"), library(wideModule.c_str()), all(u"");
         const auto text = [](VARIANT* r) { r->vt = VT_BSTR; return &r->bstrVal; };
         const auto number = [](VARIANT* r) { r->vt = VT_I4; return &r->lVal; };
 
@@ -699,7 +697,7 @@ TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
                        {i4Arg(id), i4Arg(65001)}), u"");
     }
     // Moved to the trash (below this test's data folder) once; the second call finds nothing.
-    Text doomedName(wideDoomed.c_str());
+    OwnedText doomedName(wideDoomed.c_str());
     EXPECT_EQ(api->DelToRecycled(doomedName.value), S_OK);
     EXPECT_FALSE(std::ifstream(doomed).good());
     VARIANT none;
@@ -719,11 +717,11 @@ TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
         SCOPED_TRACE(late ? "late bound" : "early bound");
         KeyRoot root = HKEY_CURRENT_USER;
         KeyType type = REG_SZ;
-        Text path(late ? u"Software\\Late" : u"Software\\Early");
-        Text below((std::u16string(late ? u"Software\\Late" : u"Software\\Early") + u"\\Below").c_str());
-        Text name(u"Name");
-        Text value(u"caf\u00E9");
-        Text fileName(wideFile.c_str());
+        OwnedText path(late ? u"Software\\Late" : u"Software\\Early");
+        OwnedText below((std::u16string(late ? u"Software\\Late" : u"Software\\Early") + u"\\Below").c_str());
+        OwnedText name(u"Name");
+        OwnedText value(u"caf\u00E9");
+        OwnedText fileName(wideFile.c_str());
         BSTR text = nullptr;
         std::int16_t items = -1;
         VARIANT_BOOL done = VARIANT_FALSE;
