@@ -1,5 +1,6 @@
 #include <qdk_orv/automation.h>
 
+#include "AutomationText.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
+using orv::test::textOf;
 
 TEST(Texts, CarryTheirLengthBeforeThemAndANulAfter)
 {

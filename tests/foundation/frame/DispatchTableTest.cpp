@@ -1,3 +1,4 @@
+#include "AutomationText.h"
 #include "DispatchObject.h"
 #include "ModuleState.h"
 
@@ -22,7 +23,7 @@ protected:
     ~_Probe() = default;
 };
 
-std::u16string textOf(BSTR b) { return b ? std::u16string(b, SysStringLen(b)) : std::u16string(); }
+using orv::test::textOf;
 
 const DispatchTable& probeTable()
 {
