@@ -21,6 +21,23 @@ constexpr std::size_t kWidestKept = 16;
 
 const QColor kGreen(0, 128, 0);
 
+// How many stretches `count` records are looked at in: one a core, each of 65536 records at least.
+std::size_t stretchesFor(std::size_t count)
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
+}
+
+// Calls look(stretch, begin, end) for `stretches` equal stretches of [first, first + count) at
+// once, the first on this thread, and returns when all are done.
+template <typename Look>
+void lookInStretches(std::size_t first, std::size_t count, std::size_t stretches, const Look& look)
+{
+    const auto bound = [&](std::size_t stretch) { return first + count * stretch / stretches; };
+    std::vector<std::jthread> helpers;
+    for (std::size_t s = 1; s < stretches; ++s) helpers.emplace_back([&, s] { look(s, bound(s), bound(s + 1)); });
+    look(0, bound(0), bound(1));
+}
+
 }  // namespace
 
 RecordListModel::RecordListModel(const std::array<Column, kColumnCount>& columns, DisplayFormat format,
@@ -148,8 +165,7 @@ void RecordListModel::matchRecords(std::size_t first, bool onlyMatched)
     matched_.resize(records_.size(), 1);
     const std::size_t count = records_.size() - first;
     // A million records are looked at on all of the machine's cores, each taking a stretch.
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
-    const auto work = [&](std::size_t begin, std::size_t end) {
+    lookInStretches(first, count, stretchesFor(count), [&](std::size_t, std::size_t begin, std::size_t end) {
         std::string scratch;
         using F = LogRecords::Field;
         for (std::size_t r = begin; r < end; ++r) {
@@ -158,11 +174,7 @@ void RecordListModel::matchRecords(std::size_t first, bool onlyMatched)
                                           records_.field(r, F::Path), records_.field(r, F::OriginalName),
                                           records_.field(r, F::NewName), scratch);
         }
-    };
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, first + count * t / threads, first + count * (t + 1) / threads);
-    work(first, first + count / threads);
+    });
 }
 
 void RecordListModel::showMatched()
@@ -437,22 +449,17 @@ HRESULT RecordListModel::FitColumnToContents(std::int32_t column)
     }
     const std::size_t first = state.measured;
     const std::size_t count = records_.size() - first;
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 1 + count / 65536);
-    std::vector<Stretch> stretches(threads);
-    auto look = [&, times](std::size_t t) mutable {
-        Stretch& stretch = stretches[t];
-        for (std::size_t r = first + count * t / threads; r < first + count * (t + 1) / threads; ++r) {
+    std::vector<Stretch> stretches(stretchesFor(count));
+    lookInStretches(first, count, stretches.size(), [&](std::size_t s, std::size_t begin, std::size_t end) {
+        Stretch& stretch = stretches[s];
+        TimeWidths ownTimes = times;  // each stretch follows its own minutes
+        for (std::size_t r = begin; r < end; ++r) {
             const auto record = static_cast<std::uint32_t>(r);
-            const std::optional<int> estimate = estimatedWidth(record, at, ascii, nullptr, times);
+            const std::optional<int> estimate = estimatedWidth(record, at, ascii, nullptr, ownTimes);
             if (estimate) keep(stretch.widest, *estimate, record);
             else stretch.waiting.push_back(record);
         }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(look, t);
-        look(0);
-    }
+    });
     for (const Stretch& stretch : stretches) {
         for (const auto& [estimate, record] : stretch.widest) keep(state.widest, estimate, record);
         for (const std::uint32_t record : stretch.waiting)
