@@ -37,4 +37,14 @@ std::optional<NetworkMount> describeNetworkMount(GMount* mount)
     return found;
 }
 
+std::vector<NetworkMount> networkMountsOf(GVolumeMonitor* monitor)
+{
+    std::vector<NetworkMount> found;
+    GList* mounts = g_volume_monitor_get_mounts(monitor);
+    for (GList* at = mounts; at; at = at->next)
+        if (auto mount = describeNetworkMount(static_cast<GMount*>(at->data))) found.push_back(std::move(*mount));
+    g_list_free_full(mounts, g_object_unref);
+    return found;
+}
+
 }  // namespace qdk::netmounts

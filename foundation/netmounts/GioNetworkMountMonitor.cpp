@@ -71,13 +71,7 @@ void GioNetworkMountMonitor::run(std::promise<std::vector<NetworkMount>>& presen
     GVolumeMonitor* monitor = g_volume_monitor_get();
     g_signal_connect(monitor, "mount-added", G_CALLBACK(onMountAdded), this);
     g_signal_connect(monitor, "mount-removed", G_CALLBACK(onMountRemoved), this);
-    std::vector<NetworkMount> mounts;
-    GList* list = g_volume_monitor_get_mounts(monitor);
-    for (GList* at = list; at; at = at->next) {
-        if (auto found = describeNetworkMount(static_cast<GMount*>(at->data))) mounts.push_back(std::move(*found));
-    }
-    g_list_free_full(list, g_object_unref);
-    present.set_value(std::move(mounts));
+    present.set_value(networkMountsOf(monitor));
     g_main_loop_run(loop_);
     g_signal_handlers_disconnect_by_data(monitor, this);
     g_object_unref(monitor);

@@ -10,15 +10,11 @@ namespace qdk::netmounts {
 
 std::vector<NetworkMount> mountedNetworkLocations()
 {
-    std::vector<NetworkMount> found;
     // A context of the call's own: the monitor made here must not tie its signals to the caller's.
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     GVolumeMonitor* monitor = g_volume_monitor_get();
-    GList* mounts = g_volume_monitor_get_mounts(monitor);
-    for (GList* at = mounts; at; at = at->next)
-        if (auto mount = describeNetworkMount(static_cast<GMount*>(at->data))) found.push_back(std::move(*mount));
-    g_list_free_full(mounts, g_object_unref);
+    std::vector<NetworkMount> found = networkMountsOf(monitor);
     g_object_unref(monitor);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
