@@ -219,8 +219,7 @@ HRESULT APIFuns::ExecFile(BSTR FileName, ShowWindowCode /*WinState*/)
         const std::string file = frame::bytesOf(FileName);
         if (file.empty() || ::access(file.c_str(), F_OK) != 0) return S_OK;
         // A type that no application opens by itself gets the choice of one.
-        if (!desktopapps::DesktopApplications::haveDefaultFor(file) &&
-            widgets::offerApplicationsFor(0, QFile::decodeName(QByteArray::fromStdString(file))))
+        if (!desktopapps::DesktopApplications::haveDefaultFor(file) && widgets::offerApplicationsFor(0, qStringOfPath(FileName)))
             return S_OK;
         return DesktopOpener::open(file) ? S_OK : E_FAIL;
     });
