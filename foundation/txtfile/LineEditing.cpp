@@ -5,7 +5,6 @@
 #include "PosixFile.h"
 #include "RegularFile.h"
 #include "ReplacementFile.h"
-#include "SystemCallError.h"
 #include "Utf8Char.h"
 #include "Utf8Codec.h"
 
@@ -15,14 +14,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::txtfile {
 
 using qdk::apifuns::PosixFile;
-using qdk::apifuns::throwSystemCallError;
 
 namespace {
 
@@ -104,12 +101,6 @@ void rewrite(const std::string& path, WriteLine writeLine)
     while (const auto line = reader.next())
         if (writeLine(*line, target)) target.write(kCrLf);
     target.commit();
-}
-
-void lockExclusively(const PosixFile& file)
-{
-    while (::flock(file.descriptor(), LOCK_EX) != 0)
-        if (errno != EINTR) throwSystemCallError("flock", file.path());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,12 @@ std::size_t readAt(const qdk::apifuns::PosixFile& file, char* buffer, std::size_
         have += static_cast<std::size_t>(got);
     }
     return have;
+}
+
+void lockExclusively(const qdk::apifuns::PosixFile& file)
+{
+    while (::flock(file.descriptor(), LOCK_EX) != 0)
+        if (errno != EINTR) qdk::apifuns::throwSystemCallError("flock", file.path());
 }
 
 }  // namespace orv::txtfile

@@ -17,4 +17,7 @@ qdk::apifuns::PosixFile openRegularFile(const std::string& path);
 // Throws std::system_error naming read(2).
 std::size_t readAt(const qdk::apifuns::PosixFile& file, char* buffer, std::size_t size, std::int64_t offset);
 
+// Waits for an exclusive flock(2) on the file. Throws std::system_error naming flock.
+void lockExclusively(const qdk::apifuns::PosixFile& file);
+
 }  // namespace orv::txtfile

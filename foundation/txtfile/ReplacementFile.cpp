@@ -1,5 +1,6 @@
 #include "ReplacementFile.h"
 
+#include "RegularFile.h"
 #include "SystemCallError.h"
 
 #include <cstdlib>
@@ -46,12 +47,6 @@ std::string temporaryPrefix(const std::string& path)
     return "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".edit-";
 }
 
-void lockExclusively(int descriptor, const std::string& path)
-{
-    while (::flock(descriptor, LOCK_EX) != 0)
-        if (errno != EINTR) throwSystemCallError("flock", path);
-}
-
 struct FolderListingCloser {
     void operator()(DIR* listing) const { ::closedir(listing); }
 };
@@ -94,7 +89,7 @@ PosixFile makeTemporary(const std::string& folder, const std::string& prefix, st
         const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (descriptor < 0) throwSystemCallError("mkostemp", temporary);
         PosixFile file(descriptor, temporary);
-        lockExclusively(descriptor, temporary);
+        lockExclusively(file);
         if (file.status().st_nlink > 0) return file;
     }
 }
