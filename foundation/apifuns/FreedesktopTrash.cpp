@@ -1,6 +1,7 @@
 #include "FreedesktopTrash.h"
 
 #include "AbsolutePath.h"
+#include "FolderCreation.h"
 #include "LockedFile.h"
 #include "PosixFile.h"
 #include "SystemCallError.h"
@@ -41,13 +42,6 @@ bool ownFolder(const std::string& path, uid_t user)
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
     const auto status = statusOf(path);
     return status && S_ISDIR(status->st_mode) && status->st_uid == user;
-}
-
-bool makeFolders(const std::string& path)
-{
-    std::error_code error;
-    fs::create_directories(path, error);
-    return !error && fs::is_directory(path, error);
 }
 
 // Bytes of the files below a folder, links not followed; what cannot be read counts nothing.
@@ -128,10 +122,13 @@ std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::s
         if (!status || status->st_dev != device) return std::nullopt;
         return folder;
     };
-    if (!homeTrash_.empty()) {
-        const std::size_t slash = homeTrash_.rfind('/');
-        if (slash != std::string::npos && slash > 0 && makeFolders(homeTrash_.substr(0, slash)))
+    if (const std::size_t slash = homeTrash_.rfind('/'); slash != std::string::npos && slash > 0) {
+        try {
+            makeFolders(homeTrash_.substr(0, slash), 0777);
             if (auto home = usable({homeTrash_, ""})) return home;
+        } catch (const std::system_error&) {
+            // No home trash: the one at the top of the file system may still take the item.
+        }
     }
     for (const std::string& topdir : sortedMountPoints()) {
         if (!isBelow(item, topdir)) continue;

@@ -1,13 +1,12 @@
 #include "SqliteDatabase.h"
 
+#include "FolderCreation.h"
 #include "SqliteStatement.h"
-#include "SystemCallError.h"
 
 #include <sqlite3.h>
 
 #include <stdexcept>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdk::registry {
@@ -17,18 +16,6 @@ namespace {
 constexpr int kSchemaVersion = 1;
 // How long a call waits for another process's write before it gives up.
 constexpr int kBusyTimeoutMs = 10000;
-
-void makeFolders(const std::string& folder, mode_t mode)
-{
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) apifuns::throwSystemCallError("mkdir", part);
-        if (slash == std::string::npos) break;
-    }
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) apifuns::throwSystemCallError("stat", folder);
-    if (!S_ISDIR(status.st_mode)) throw std::runtime_error("not a folder: " + folder);
-}
 
 }  // namespace
 
@@ -70,7 +57,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openExisting(const std::string& 
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::openForWriting(const std::string& folder, const std::string& file, unsigned folderMode)
 {
-    makeFolders(folder, folderMode);
+    apifuns::makeFolders(folder, folderMode);
     std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
     if (!database->prepareForWriting()) throw std::runtime_error("read-only database: " + file);
     return database;
