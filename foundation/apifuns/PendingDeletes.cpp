@@ -1,14 +1,15 @@
 #include "PendingDeletes.h"
 
 #include "AbsolutePath.h"
+#include "FolderCreation.h"
 #include "LockedFile.h"
 #include "PercentEncoding.h"
 #include "PosixFile.h"
-#include "SystemCallError.h"
 #include "SystemFolders.h"
 
 #include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,7 +56,7 @@ void PendingDeletes::add(const std::string& path) const
     const std::string item = absolutePath(path);
     if (item.empty()) return;
     const std::string folder = listFile_.substr(0, listFile_.rfind('/'));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throwSystemCallError("mkdir", folder);
+    makeFolders(folder, 0700);
     LockedFile list(listFile_, kListLimit);
     list.replace(list.bytes() + bootId_ + ' ' + percentEncoded(item) + '\n');
 }

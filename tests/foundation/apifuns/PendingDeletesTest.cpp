@@ -66,6 +66,14 @@ TEST_F(PendingDeletesTest, ARelativeNameIsNotedWithTheCurrentFolder)
     EXPECT_FALSE(fs::exists(noted));
 }
 
+TEST_F(PendingDeletesTest, AMissingDataFolderIsMadeForTheList)
+{
+    const auto list = scratch / "data" / "qdk" / "pending-deletes";
+    const auto file = scratch.write("doomed", "x");
+    PendingDeletes(list.string(), "boot-1").add(file.string());
+    EXPECT_EQ(ScratchDir::read(list), "boot-1 " + file.string() + "\n");
+}
+
 TEST_F(PendingDeletesTest, NoListMeansNothingToDoAndNoListMade)
 {
     inBoot("boot-1").carryOut();
