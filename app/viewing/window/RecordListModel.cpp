@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -92,13 +93,7 @@ QString RecordListModel::recordText(std::uint32_t record, int column) const
 void RecordListModel::appendRecords(LogRecords&& records)
 {
     if (records.empty()) return;
-    const std::size_t first = records_.size();
-    const std::size_t count = records.size();
-    records_.append(std::move(records));
-    green_.resize(records_.size(), 0);
-    std::vector<std::uint32_t> added(count);
-    for (std::size_t i = 0; i < count; ++i) added[i] = static_cast<std::uint32_t>(first + i);
-    addRows(std::move(added), false);
+    addRows(storeRecords(std::move(records)), false);
 }
 
 void RecordListModel::addNewestRecords(LogRecords&& records)
@@ -114,14 +109,18 @@ void RecordListModel::addNewestRecords(LogRecords&& records)
         return;
     }
     if (records.empty()) return;
-    const std::size_t first = records_.size();
-    const std::size_t count = records.size();
-    records_.append(std::move(records));
-    green_.resize(records_.size(), 0);
-    std::vector<std::uint32_t> added(count);
-    for (std::size_t i = 0; i < count; ++i) added[i] = static_cast<std::uint32_t>(first + i);
+    std::vector<std::uint32_t> added = storeRecords(std::move(records));
     sortRecords(added, records_, 0, SortDirection::Descending);
     addRows(std::move(added), true);
+}
+
+std::vector<std::uint32_t> RecordListModel::storeRecords(LogRecords&& records)
+{
+    std::vector<std::uint32_t> added(records.size());
+    std::iota(added.begin(), added.end(), static_cast<std::uint32_t>(records_.size()));
+    records_.append(std::move(records));
+    green_.resize(records_.size(), 0);
+    return added;
 }
 
 void RecordListModel::addRows(std::vector<std::uint32_t> added, bool onTop)

@@ -129,6 +129,8 @@ private:
     // `onlyMatched`, only those marked already are looked at.
     void matchRecords(std::size_t first, bool onlyMatched);
     void showMatched();
+    // Keeps `records` after those held, uncoloured, and gives their indexes in records_.
+    std::vector<std::uint32_t> storeRecords(LogRecords&& records);
     // Puts records just added to records_, in the list's order, on top of the list or at its end.
     void addRows(std::vector<std::uint32_t> added, bool onTop);
     QString recordText(std::uint32_t record, int column) const;
