@@ -106,6 +106,13 @@ FreedesktopTrash FreedesktopTrash::ofProcess(const UserEnvironment& environment)
     return FreedesktopTrash(data.empty() ? std::string() : data + "/Trash", mountPoints, ::geteuid());
 }
 
+std::array<FreedesktopTrash::Folder, 2> FreedesktopTrash::topdirFolders(const std::string& topdir) const
+{
+    const std::string base = topdir == "/" ? "" : topdir;
+    const std::string uid = std::to_string(user_);
+    return {Folder{base + "/.Trash/" + uid, topdir}, Folder{base + "/.Trash-" + uid, topdir}};
+}
+
 std::vector<std::string> FreedesktopTrash::sortedMountPoints() const
 {
     std::vector<std::string> points = mountPoints_();
@@ -134,13 +141,12 @@ std::optional<FreedesktopTrash::Folder> FreedesktopTrash::folderFor(const std::s
         if (!isBelow(item, topdir)) continue;
         const auto top = statusOf(topdir, true);
         if (!top || top->st_dev != device) continue;
-        const std::string base = topdir == "/" ? "" : topdir;
-        const std::string uid = std::to_string(user_);
+        const auto [inShared, own] = topdirFolders(topdir);
         // The administrator's shared .Trash counts only as a sticky real folder.
-        const auto shared = statusOf(base + "/.Trash");
+        const auto shared = statusOf((topdir == "/" ? "" : topdir) + "/.Trash");
         if (shared && S_ISDIR(shared->st_mode) && (shared->st_mode & S_ISVTX))
-            if (auto folder = usable({base + "/.Trash/" + uid, topdir})) return folder;
-        return usable({base + "/.Trash-" + uid, topdir});
+            if (auto folder = usable(inShared)) return folder;
+        return usable(own);
     }
     return std::nullopt;
 }
@@ -206,12 +212,8 @@ std::vector<FreedesktopTrash::Folder> FreedesktopTrash::foldersOn(const std::str
     }
     std::vector<Folder> candidates;
     if (!homeTrash_.empty()) candidates.push_back({homeTrash_, ""});
-    const std::string uid = std::to_string(user_);
-    for (const std::string& topdir : sortedMountPoints()) {
-        const std::string base = topdir == "/" ? "" : topdir;
-        candidates.push_back({base + "/.Trash/" + uid, topdir});
-        candidates.push_back({base + "/.Trash-" + uid, topdir});
-    }
+    for (const std::string& topdir : sortedMountPoints())
+        for (Folder& folder : topdirFolders(topdir)) candidates.push_back(std::move(folder));
     std::vector<Folder> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
     for (Folder& folder : candidates) {

@@ -3,6 +3,7 @@
 #include "Trash.h"
 #include "UserEnvironment.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ private:
         std::string topdir;  // "" for the home trash, whose items record their absolute path
     };
 
+    // The trash folders at the top of a file system: the user's in the administrator's .Trash,
+    // then the user's own .Trash-$uid.
+    std::array<Folder, 2> topdirFolders(const std::string& topdir) const;
     // The mount points, longest first, so that the first one above a path is the one it lies in.
     std::vector<std::string> sortedMountPoints() const;
     // The existing trash folders on the drive's file system, each once.
