@@ -12,6 +12,16 @@
 
 #define QDK_EXPORT extern "C" __attribute__((visibility("default")))
 
+namespace {
+
+HRESULT registerClass(const qdk::frame::ClassEntry& entry, const std::string& module)
+{
+    const QdkClassRecord record{entry.name, module.c_str(), "Apartment", entry.interfaceId, LIBID_QDK_ORV, "2.0"};
+    return QdkRegisterClass(entry.clsid, &record);
+}
+
+}  // namespace
+
 QDK_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
 {
     if (!object) return E_POINTER;
@@ -36,12 +46,9 @@ QDK_EXPORT HRESULT DllRegisterServer()
     for (const auto& entry : qdk::frame::classTable()) {
         char earlier[PATH_MAX];
         const bool hadRecord = SUCCEEDED(QdkGetClassModule(entry.clsid, earlier, sizeof earlier));
-        const QdkClassRecord record{entry.name, path.c_str(), "Apartment", entry.interfaceId, LIBID_QDK_ORV, "2.0"};
-        if (FAILED(QdkRegisterClass(entry.clsid, &record))) {
-            for (const auto& [done, module] : written) {
-                const QdkClassRecord before{done->name, module.c_str(), "Apartment", done->interfaceId, LIBID_QDK_ORV, "2.0"};
-                if (module.empty() || FAILED(QdkRegisterClass(done->clsid, &before))) QdkUnregisterClass(done->clsid);
-            }
+        if (FAILED(registerClass(entry, path))) {
+            for (const auto& [done, module] : written)
+                if (module.empty() || FAILED(registerClass(*done, module))) QdkUnregisterClass(done->clsid);
             return SELFREG_E_CLASS;
         }
         written.emplace_back(&entry, hadRecord ? earlier : "");
