@@ -68,8 +68,7 @@ BSTR base64Text(std::string_view bytes)
 // caller's text, so that the file's bytes are never held whole.
 BSTR base64TextOfFile(const std::string& path)
 {
-    constexpr std::size_t kLineBytes = orv::base64::kLineLength / 4 * 3;
-    constexpr std::size_t kPiece = kLineBytes * 16384;
+    constexpr std::size_t kPiece = orv::base64::kLineBytes * 16384;
     const apifuns::PosixFile file = orv::txtfile::openRegularFile(path);
     const auto size = static_cast<std::size_t>(file.status().st_size);
     OwnedText text = base64Room(size);

@@ -9,7 +9,6 @@ namespace orv::base64 {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kLineBytes = kLineLength / 4 * 3;
 
 // Two characters for every 12-bit value: a group of three bytes is two lookups and two stores.
 constexpr std::array<std::uint32_t, 4096> kPairs = [] {

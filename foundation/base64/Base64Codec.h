@@ -15,6 +15,8 @@
 namespace orv::base64 {
 
 inline constexpr std::size_t kLineLength = 76;
+// The bytes that one whole line encodes.
+inline constexpr std::size_t kLineBytes = kLineLength / 4 * 3;
 
 // The number of characters that encode() writes for `byteCount` bytes.
 std::size_t encodedLength(std::size_t byteCount);
