@@ -39,6 +39,12 @@ struct CloseAtUnload {
 
 bool sameFile(const struct stat& status, dev_t device, ino_t inode) { return status.st_dev == device && status.st_ino == inode; }
 
+std::unique_ptr<SqliteDatabase> openStore(const StoreLocation& location, bool write)
+{
+    return write ? SqliteDatabase::openForWriting(location.folder, location.file, location.machine ? 0755 : 0700)
+                 : SqliteDatabase::openExisting(location.file);
+}
+
 }  // namespace
 
 Connections::Lease::Lease(std::shared_ptr<Entry> entry, std::unique_lock<std::mutex> lock)
@@ -97,9 +103,8 @@ std::optional<Connections::Lease> Connections::lease(const StoreLocation& locati
         return Lease(std::move(entry), std::move(use));
     }
     // After the library's connections were closed: one for this call alone.
-    if (write) return Lease(SqliteDatabase::openForWriting(location.folder, location.file, location.machine ? 0755 : 0700));
-    if (access(location.file.c_str(), F_OK) != 0) return std::nullopt;
-    return Lease(SqliteDatabase::openExisting(location.file));
+    if (!write && access(location.file.c_str(), F_OK) != 0) return std::nullopt;
+    return Lease(openStore(location, write));
 }
 
 std::shared_ptr<Connections::Entry> Connections::entryFor(const std::string& file)
@@ -145,8 +150,7 @@ bool Connections::ready(Entry& entry, const StoreLocation& location, bool write)
     if (!write && !exists) return false;
     // The file can be replaced between the opening and the look at its path: then again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        auto database = write ? SqliteDatabase::openForWriting(location.folder, location.file, location.machine ? 0755 : 0700)
-                              : SqliteDatabase::openExisting(location.file);
+        auto database = openStore(location, write);
         if (::stat(location.file.c_str(), &status) != 0 || database->hasMoved()) continue;
         entry.device = status.st_dev;
         entry.inode = status.st_ino;
