@@ -44,13 +44,18 @@ std::optional<std::int64_t> walkTo(SqliteDatabase& database, const KeyPath& key,
     return id;
 }
 
+// The value of a row of "SELECT name, type, data FROM vals".
+StoredValue storedValueOf(const SqliteStatement& row)
+{
+    return {orv::text::decodeBytes(row.bytes(0)), static_cast<std::uint32_t>(row.integer(1)), row.bytes(2)};
+}
+
 std::vector<StoredValue> valuesOf(SqliteDatabase& database, std::int64_t key)
 {
     SqliteStatement& select = database.statement("SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id");
     select.bind(1, key);
     std::vector<StoredValue> values;
-    while (select.step())
-        values.push_back({orv::text::decodeBytes(select.bytes(0)), static_cast<std::uint32_t>(select.integer(1)), select.bytes(2)});
+    while (select.step()) values.push_back(storedValueOf(select));
     return values;
 }
 
@@ -167,7 +172,7 @@ KeyStore::ValueLookup SqliteKeyStore::value(const KeyPath& key, std::u16string_v
         lookup.keyFound = true;
         SqliteStatement& select = database.statement("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
         if (select.bind(1, *id).bind(2, foldedBytesOf(name)).step())
-            lookup.value = StoredValue{orv::text::decodeBytes(select.bytes(0)), static_cast<std::uint32_t>(select.integer(1)), select.bytes(2)};
+            lookup.value = storedValueOf(select);
         return lookup;
     });
 }
