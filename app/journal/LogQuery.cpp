@@ -89,7 +89,8 @@ bool LogQuery::readDay(const std::filesystem::path& file, Reading& reading, std:
             if (candidates) candidates->feed(piece, onCandidate);
             else splitter.feed(piece, onLine);
         }
-        if (got < kReadBytes) break;
+        // Once the output has failed, the rest of the file has nowhere to go.
+        if (got < kReadBytes || !written) break;
     }
     if (std::ferror(stream.get())) outcome.unreadable.push_back(file.string() + ": " + std::strerror(errno));
     else if (candidates) candidates->finish(onCandidate);
