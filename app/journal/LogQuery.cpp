@@ -82,8 +82,11 @@ bool LogQuery::readDay(const std::filesystem::path& file, Reading& reading, std:
     std::optional<CandidateLines>& candidates = reading.candidates;
     capture::LineSplitter splitter;
     const CandidateLines::OnLine onCandidate = [&onLine](std::string_view line) { onLine(line, 0); };
+    std::optional<int> readError;
     for (;;) {
         const std::size_t got = std::fread(reading.buffer.get(), 1, kReadBytes, stream.get());
+        // Taken at once: writing out what was read may change errno.
+        if (got < kReadBytes && std::ferror(stream.get())) readError = errno;
         const std::string_view piece(reading.buffer.get(), got);
         if (got > 0) {
             if (candidates) candidates->feed(piece, onCandidate);
@@ -92,7 +95,7 @@ bool LogQuery::readDay(const std::filesystem::path& file, Reading& reading, std:
         // Once the output has failed, the rest of the file has nowhere to go.
         if (got < kReadBytes || !written) break;
     }
-    if (std::ferror(stream.get())) outcome.unreadable.push_back(file.string() + ": " + std::strerror(errno));
+    if (readError) outcome.unreadable.push_back(file.string() + ": " + std::strerror(*readError));
     else if (candidates) candidates->finish(onCandidate);
     else splitter.finish(onLine);
     if (!written) outcome.outputFailed = true;
