@@ -84,10 +84,17 @@ void WidgetControlWindow::collect(QObject& parent)
     }
 }
 
-QObject* WidgetControlWindow::object(std::int32_t control) const
+const WidgetControlWindow::Control* WidgetControlWindow::live(std::int32_t control) const
 {
     if (control < 0 || static_cast<std::size_t>(control) >= controls_.size()) return nullptr;
-    return controls_[static_cast<std::size_t>(control)].object;
+    const Control& found = controls_[static_cast<std::size_t>(control)];
+    return found.object ? &found : nullptr;
+}
+
+QObject* WidgetControlWindow::object(std::int32_t control) const
+{
+    const Control* found = live(control);
+    return found ? found->object.data() : nullptr;
 }
 
 HRESULT WidgetControlWindow::QueryInterface(REFIID iid, void** object)
@@ -123,22 +130,25 @@ HRESULT WidgetControlWindow::GetControlCount(std::int32_t* count)
 HRESULT WidgetControlWindow::GetControlKind(std::int32_t control, ControlKind* kind)
 {
     if (!kind) return E_POINTER;
-    if (!object(control)) return E_INVALIDARG;
-    *kind = controls_[static_cast<std::size_t>(control)].kind;
+    const Control* found = live(control);
+    if (!found) return E_INVALIDARG;
+    *kind = found->kind;
     return S_OK;
 }
 
 HRESULT WidgetControlWindow::GetControlName(std::int32_t control, BSTR* name)
 {
-    if (!object(control)) return E_INVALIDARG;
-    return answer(name, controls_[static_cast<std::size_t>(control)].name);
+    const Control* found = live(control);
+    if (!found) return E_INVALIDARG;
+    return answer(name, found->name);
 }
 
 HRESULT WidgetControlWindow::GetControlIndex(std::int32_t control, std::int32_t* index)
 {
     if (!index) return E_POINTER;
-    if (!object(control)) return E_INVALIDARG;
-    *index = controls_[static_cast<std::size_t>(control)].index;
+    const Control* found = live(control);
+    if (!found) return E_INVALIDARG;
+    *index = found->index;
     return S_OK;
 }
 

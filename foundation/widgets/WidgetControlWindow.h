@@ -45,7 +45,8 @@ private:
     explicit WidgetControlWindow(QWidget& window);
     ~WidgetControlWindow() = default;
     void collect(QObject& parent);
-    // The control's object while it lives, else null.
+    // The control while its object lives, else null.
+    const Control* live(std::int32_t control) const;
     QObject* object(std::int32_t control) const;
 
     std::atomic<ULONG> references_{1};
