@@ -190,17 +190,20 @@ std::optional<StoredValue> parseValueLine(std::string_view line)
     return value;
 }
 
-// The names of a header "[ROOT\A\B]" after its root; nothing when it is not one.
-std::optional<std::vector<std::u16string>> parseHeader(std::string_view line)
+// The key of a header "[ROOT\A\B]"; nothing when it is not one.
+std::optional<KeyPath> parseHeader(std::string_view line)
 {
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
     const std::u16string path = orv::text::decodeBytes(line.substr(1, line.size() - 2));
     const std::size_t slash = path.find(u'\\');
-    if (!rootOfName(std::u16string_view(path).substr(0, slash))) return std::nullopt;
-    if (slash == std::u16string::npos) return std::vector<std::u16string>{};
+    const auto root = rootOfName(std::u16string_view(path).substr(0, slash));
+    if (!root) return std::nullopt;
+    if (slash == std::u16string::npos) return KeyPath{*root, {}};
     const std::u16string_view below = std::u16string_view(path).substr(slash + 1);
     if (below.empty() || below.ends_with(u'\\')) return std::nullopt;
-    return splitKeyPath(below);
+    auto names = splitKeyPath(below);
+    if (!names) return std::nullopt;
+    return KeyPath{*root, std::move(*names)};
 }
 
 KeyTree& childNamed(KeyTree& parent, const std::u16string& name)
@@ -224,7 +227,7 @@ std::string ExportFile::format(std::u16string_view keyName, const KeyTree& tree)
 std::optional<KeyTree> ExportFile::parse(std::string_view text)
 {
     KeyTree tree;
-    std::optional<std::vector<std::u16string>> base;
+    std::optional<KeyPath> base;
     KeyTree* current = nullptr;
     bool first = true;
     while (!text.empty()) {
@@ -239,18 +242,19 @@ std::optional<KeyTree> ExportFile::parse(std::string_view text)
         } else if (line.empty()) {
             continue;
         } else if (line.front() == '[') {
-            const auto names = parseHeader(line);
-            if (!names) return std::nullopt;
+            const auto key = parseHeader(line);
+            if (!key) return std::nullopt;
             if (!base) {
-                base = names;
+                base = key;
                 current = &tree;
                 continue;
             }
-            if (names->size() <= base->size()) return std::nullopt;
-            for (std::size_t i = 0; i < base->size(); ++i)
-                if (!sameName((*names)[i], (*base)[i])) return std::nullopt;
+            const std::vector<std::u16string>& names = key->names;
+            if (key->root != base->root || names.size() <= base->names.size()) return std::nullopt;
+            for (std::size_t i = 0; i < base->names.size(); ++i)
+                if (!sameName(names[i], base->names[i])) return std::nullopt;
             current = &tree;
-            for (std::size_t i = base->size(); i < names->size(); ++i) current = &childNamed(*current, (*names)[i]);
+            for (std::size_t i = base->names.size(); i < names.size(); ++i) current = &childNamed(*current, names[i]);
         } else {
             auto value = parseValueLine(line);
             if (!value || !current) return std::nullopt;

@@ -117,6 +117,7 @@ TEST_F(RegistryExportTest, AMalformedFileChangesNothing)
         {"value before any header", version + "\"a\"=\"b\"\n" + header},
         {"header outside the first key", version + header + "[HKEY_CURRENT_USER\\Y\\Z]\n"},
         {"the first key again", version + header + "[HKEY_CURRENT_USER\\x]\n"},
+        {"header below another root", version + header + "[HKEY_LOCAL_MACHINE\\X\\Y]\n"},
         {"unknown root", version + "[HKEY_ELSEWHERE\\X]\n"},
         {"empty key name", version + "[HKEY_CURRENT_USER\\X\\\\Y]\n"},
         {"unterminated text", version + header + "\"a\"=\"b\n"},
