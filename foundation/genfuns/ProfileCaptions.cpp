@@ -31,10 +31,12 @@ public:
     }
 
     // The entry's text ("" when there is none); nothing when the file cannot be read.
-    std::optional<BSTR> text(const std::string& key) const
+    std::optional<Bstr> text(const std::string& key) const
     {
         try {
-            return frame::bstrOfBytes(file_.value(section_, key));
+            Bstr text;
+            *text.put() = frame::bstrOfBytes(file_.value(section_, key));
+            return text;
         } catch (const std::system_error&) {
             return std::nullopt;
         }
@@ -74,16 +76,6 @@ void forEachControl(IControlWindow& window, Each&& each)
         if (const auto facts = factsOf(window, control)) each(control, *facts);
 }
 
-// Hands `set` the entry's text, which it does not keep.
-template <class Set>
-void withText(const WindowSection& section, const std::string& key, Set&& set)
-{
-    if (const auto text = section.text(key)) {
-        set(*text);
-        SysFreeString(*text);
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> chooseProfileFile(const std::string& given, const std::string& folder,
@@ -113,9 +105,8 @@ void setMenuCaptions(IControlWindow& window, const std::string& profile)
     const WindowSection section(profile, window);
     forEachControl(window, [&](std::int32_t control, const ControlFacts& facts) {
         if (facts.kind != ControlMenuEntry) return;
-        withText(section, facts.key, [&](BSTR text) {
-            if (SysStringLen(text) > 0) window.SetCaption(control, text);
-        });
+        const auto text = section.text(facts.key);
+        if (text && !text->view().empty()) window.SetCaption(control, text->get());
     });
 }
 
@@ -127,12 +118,12 @@ void setTips(IControlWindow& window, const std::string& profile)
         std::int32_t count = 0;
         if (items && SUCCEEDED(window.GetItemCount(control, &count))) {
             for (std::int32_t item = 1; item <= count; ++item)
-                withText(section, facts.name + items + std::to_string(item) + ')',
-                         [&](BSTR text) { window.SetItemToolTip(control, item, text); });
+                if (const auto text = section.text(facts.name + items + std::to_string(item) + ')'))
+                    window.SetItemToolTip(control, item, text->get());
         }
         VARIANT_BOOL has = VARIANT_FALSE;
         if (SUCCEEDED(window.HasToolTip(control, &has)) && has)
-            withText(section, facts.key, [&](BSTR text) { window.SetToolTip(control, text); });
+            if (const auto text = section.text(facts.key)) window.SetToolTip(control, text->get());
     });
 }
 
