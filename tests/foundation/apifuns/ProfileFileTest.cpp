@@ -168,8 +168,6 @@ TEST(ProfileFile, WriteIniHandsBackEachTextAsItWasWritten)
     EXPECT_EQ(calls.read(dir / "orv.ini", "s", "k"), "a\xEF\xBF\xBD");
 }
 
-}  // namespace
-
 TEST(ProfileFileLock, AWriteGivesUpOnALockAnotherWriterKeeps)
 {
     ScratchDir dir;
@@ -185,3 +183,5 @@ TEST(ProfileFileLock, AWriteGivesUpOnALockAnotherWriterKeeps)
     calls.write(file.string(), "s", "k", "new");
     EXPECT_EQ(ScratchDir::read(file), "[s]\r\nk=new\r\n");
 }
+
+}  // namespace
