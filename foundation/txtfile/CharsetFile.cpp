@@ -42,15 +42,19 @@ void putText(std::u16string_view text, const TextBuffer& buffer)
     std::memcpy(buffer(text.size()), text.data(), text.size() * sizeof(char16_t));
 }
 
-}  // namespace
-
-void readWithCharset(const std::string& path, const text::NamedCharset& charset, const TextBuffer& buffer)
+void readOpenFile(const qdk::apifuns::PosixFile& file, const text::NamedCharset& charset, const TextBuffer& buffer)
 {
-    const qdk::apifuns::PosixFile file = openRegularFile(path);
     if (charset.isUtf8())
         readUtf8(file, buffer);
     else
         putText(charset.decode(file.readAll(kFileLimit)), buffer);
+}
+
+}  // namespace
+
+void readWithCharset(const std::string& path, const text::NamedCharset& charset, const TextBuffer& buffer)
+{
+    readOpenFile(openRegularFile(path), charset, buffer);
 }
 
 void writeWithCharset(const std::string& path, std::u16string_view content, const text::NamedCharset& charset)
@@ -63,13 +67,17 @@ void writeWithCharset(const std::string& path, std::u16string_view content, cons
 
 void readAutomatically(const std::string& path, const TextBuffer& buffer)
 {
-    switch (detectFileEncoding(path)) {
+    const qdk::apifuns::PosixFile file = openRegularFile(path);
+    // UTF-8 and single-byte text are read alike, so only a UTF-16 byte-order mark matters: the
+    // first two bytes tell, and the rest of the file is not scanned.
+    char start[2];
+    switch (detectEncoding(std::string_view(start, readAt(file, start, sizeof start, 0)))) {
     case TextEncoding::Utf16LittleEndian:
-    case TextEncoding::Utf16BigEndian: return readWithCharset(path, text::NamedCharset("Auto"), buffer);
+    case TextEncoding::Utf16BigEndian: return readOpenFile(file, text::NamedCharset("Auto"), buffer);
     case TextEncoding::Utf8:
     case TextEncoding::Ansi: break;
     }
-    readWithCharset(path, text::NamedCharset("utf-8"), buffer);
+    readOpenFile(file, text::NamedCharset("utf-8"), buffer);
 }
 
 }  // namespace orv::txtfile
