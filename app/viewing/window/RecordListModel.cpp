@@ -22,6 +22,27 @@ constexpr std::size_t kWidestKept = 16;
 
 const QColor kGreen(0, 128, 0);
 
+// A character's advance: ASCII from `ascii`, any other from `others`, or nothing when `others` is
+// null and the character is beyond ASCII.
+std::optional<int> advanceOf(char32_t c, const std::array<int, 128>& ascii, const CellTextWidths* others)
+{
+    if (c < 128) return ascii[c];
+    if (others) return others->characterWidth(c);
+    return std::nullopt;
+}
+
+// The sum of the advances of `text`'s characters, as advanceOf gives them.
+std::optional<int> advancesOf(const QString& text, const std::array<int, 128>& ascii, const CellTextWidths* others)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        const std::optional<int> advance = advanceOf(c.unicode(), ascii, others);
+        if (!advance) return std::nullopt;
+        width += *advance;
+    }
+    return width;
+}
+
 // How many stretches `count` records are looked at in: one a core, each of 65536 records at least.
 std::size_t stretchesFor(std::size_t count)
 {
@@ -290,13 +311,6 @@ void RecordListModel::forgetWidths(int column)
 std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
                                                    const CellTextWidths* others, TimeWidths& times) const
 {
-    int width = 0;
-    const auto add = [&](char32_t c) {
-        if (c < 128) width += ascii[c];
-        else if (others) width += others->characterWidth(c);
-        else return false;
-        return true;
-    };
     if (column == 0) {
         // The rendered time is its pieces one after another, and only the seconds' digits change
         // within a minute: a minute's text is measured once, with its second 0, and each second
@@ -305,14 +319,15 @@ std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int col
         if (times.minute != minute) {
             capture::LocalDateTime time = records_.time(record);
             time.second = 0;
-            for (const QChar c : format_.render(time))
-                if (!add(c.unicode())) return std::nullopt;
+            const std::optional<int> atZero = advancesOf(format_.render(time), ascii, others);
+            if (!atZero) return std::nullopt;
             times.minute = minute;
-            times.width = width;
+            times.width = *atZero;
         }
         return times.width + times.secondsAdd[static_cast<std::size_t>(records_.time(record).second)];
     }
     const std::string_view text = records_.field(record, static_cast<LogRecords::Field>(column - 1));
+    int width = 0;
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = p + text.size();
     while (p != end) {
@@ -322,7 +337,9 @@ std::optional<int> RecordListModel::estimatedWidth(std::uint32_t record, int col
         }
         const text::Utf8Char c = text::readUtf8Char(p, end);
         // A byte outside valid UTF-8 is shown as the replacement character.
-        if (!add(c.length ? c.codePoint : U'\uFFFD')) return std::nullopt;
+        const std::optional<int> advance = advanceOf(c.length ? c.codePoint : U'\uFFFD', ascii, others);
+        if (!advance) return std::nullopt;
+        width += *advance;
         p += c.length ? c.length : 1;
     }
     return width;
@@ -435,11 +452,7 @@ HRESULT RecordListModel::FitColumnToContents(std::int32_t column)
     TimeWidths times;
     if (at == 0) {
         capture::LocalDateTime time;
-        const auto widthOf = [&](const QString& text) {
-            int width = 0;
-            for (const QChar c : text) width += c.unicode() < 128 ? ascii[c.unicode()] : widths_->characterWidth(c.unicode());
-            return width;
-        };
+        const auto widthOf = [&](const QString& text) { return *advancesOf(text, ascii, widths_); };
         const int atZero = widthOf(format_.render(time));
         for (int second = 0; second < static_cast<int>(times.secondsAdd.size()); ++second) {
             time.second = second;

@@ -134,9 +134,6 @@ private:
     // Puts records just added to records_, in the list's order, on top of the list or at its end.
     void addRows(std::vector<std::uint32_t> added, bool onTop);
     QString recordText(std::uint32_t record, int column) const;
-    // The sum of the advances of a cell's characters; ASCII from `ascii`, any other from `others`,
-    // or nothing when `others` is null and the text has such a character. `times` keeps the
-    // widths of Time texts from one record to the next.
     // The last minute whose Time text was measured, and what each second adds to it.
     static constexpr std::uint64_t kNoMinute = ~std::uint64_t{0};
     struct TimeWidths {
@@ -144,6 +141,9 @@ private:
         int width = 0;
         std::array<int, 61> secondsAdd{};
     };
+    // The sum of the advances of a cell's characters; ASCII from `ascii`, any other from `others`,
+    // or nothing when `others` is null and the text has such a character. `times` keeps the
+    // widths of Time texts from one record to the next.
     std::optional<int> estimatedWidth(std::uint32_t record, int column, const std::array<int, 128>& ascii,
                                       const CellTextWidths* others, TimeWidths& times) const;
     void forgetWidths(int column);
