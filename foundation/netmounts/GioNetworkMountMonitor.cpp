@@ -39,7 +39,12 @@ std::vector<NetworkMount> GioNetworkMountMonitor::start(Listener listener)
     loop_ = g_main_loop_new(context_, FALSE);
     std::promise<std::vector<NetworkMount>> present;
     auto future = present.get_future();
-    thread_ = std::thread([this, &present] { run(present); });
+    try {
+        thread_ = std::thread([this, &present] { run(present); });
+    } catch (...) {
+        release();  // no thread to watch on: nothing stays held
+        throw;
+    }
     return future.get();
 }
 
@@ -52,6 +57,11 @@ void GioNetworkMountMonitor::stop()
     g_source_attach(quit, context_);
     g_source_unref(quit);
     thread_.join();
+    release();
+}
+
+void GioNetworkMountMonitor::release()
+{
     g_main_loop_unref(loop_);
     g_main_context_unref(context_);
     loop_ = nullptr;

@@ -28,6 +28,8 @@ public:
 
 private:
     void run(std::promise<std::vector<NetworkMount>>& present);
+    // Lets go of the loop, its context and the listener once no thread runs them.
+    void release();
 
     Listener listener_;
     _GMainContext* context_ = nullptr;
