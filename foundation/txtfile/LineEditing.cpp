@@ -118,7 +118,14 @@ void appendLine(const std::string& path, std::u16string_view content)
     if (size > 0 && !isLineBreak(readRange(file, size - 1, size).back())) bytes = kCrLf;
     bytes += text::encodeText(content);
     bytes += kCrLf;
-    file.writeAll(bytes);
+    try {
+        file.writeAll(bytes);
+    } catch (...) {
+        // A line written in part is taken back; no appender of this library wrote after it, as this
+        // one holds the lock. Should that fail as well, the write's own error is the one told.
+        [[maybe_unused]] const int truncated = ::ftruncate(file.descriptor(), size);
+        throw;
+    }
 }
 
 std::u16string lastLine(const std::string& path)

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -190,13 +191,25 @@ TEST_F(LineEditingTest, AnEditByRootKeepsTheOwnerOfAUsersFile)
 TEST_F(LineEditingTest, AFailedWriteLeavesTheFileAsItWas)
 {
     const std::string before = std::string(4000, 'a') + "\r\nx\r\n";
-    const std::string path = write(before);
-    {
-        const orv::test::FileSizeLimit limit(1000);
-        EXPECT_THROW(deleteLines(path, {u"x", u"", 0}), std::system_error);
+    // A rewrite fails in its replacement file, an append half-way through its line.
+    const struct {
+        const char* what;
+        rlim_t sizeLimit;
+        std::function<void(const std::string&)> edit;
+    } rows[] = {
+        {"delete", 1000, [](const std::string& path) { deleteLines(path, {u"x", u"", 0}); }},
+        {"append", before.size() + 10, [](const std::string& path) { appendLine(path, std::u16string(100, u'b')); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = write(before);
+        {
+            const orv::test::FileSizeLimit limit(row.sizeLimit);
+            EXPECT_THROW(row.edit(path), std::system_error);
+        }
+        EXPECT_EQ(ScratchDir::read(path), before);
+        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"edit.txt"});
     }
-    EXPECT_EQ(ScratchDir::read(path), before);
-    EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{"edit.txt"});
 }
 
 TEST_F(LineEditingTest, RemovesTheTemporaryFilesOfWritersThatDied)
