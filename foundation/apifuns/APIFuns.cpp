@@ -169,6 +169,8 @@ HRESULT APIFuns::PostMsg(std::int32_t Handle, std::int32_t msg, std::int32_t Par
 
 HRESULT APIFuns::GetFilesOpenName(std::int32_t WinHandle, BSTR Title, BSTR Filter, BSTR* DefDir, VARIANT_BOOL* MultiSel, SAFEARRAY** result)
 {
+    if (!result) return E_POINTER;
+    *result = nullptr;
     return frame::guarded([&] {
         const QStringList chosen =
             widgets::chooseFilesToOpen(WinHandle, qStringOf(Title), nameFiltersOf(qStringOf(Filter)),
@@ -191,6 +193,8 @@ HRESULT APIFuns::GetFilesOpenName(std::int32_t WinHandle, BSTR Title, BSTR Filte
 
 HRESULT APIFuns::GetFileSaveName(std::int32_t WinHandle, BSTR Title, BSTR FileName, BSTR Filter, BSTR DefDir, BSTR DefExt, BSTR* result)
 {
+    if (!result) return E_POINTER;
+    *result = nullptr;
     return frame::guarded([&] {
         // A proposed name has room for 250 characters; a longer one is refused without a dialog.
         constexpr std::size_t kLongestProposal = 250;
@@ -233,6 +237,8 @@ HRESULT APIFuns::ExecCmd(BSTR Command, ShowWindowCode /*WinState*/)
 
 HRESULT APIFuns::SelectColor(std::int32_t WinHandle, std::int32_t* result)
 {
+    if (!result) return E_POINTER;
+    *result = -1;  // nothing chosen, as when the dialog is cancelled
     return frame::guarded([&] {
         *result = widgets::chooseColor(WinHandle);
         return S_OK;
@@ -341,6 +347,8 @@ HRESULT APIFuns::FindWindowTitle(BSTR Title, std::int32_t* result)
 
 HRESULT APIFuns::ChooseFolder(std::int32_t WinHandle, BSTR Prompt, BSTR* result)
 {
+    if (!result) return E_POINTER;
+    *result = nullptr;
     return frame::guarded([&] {
         *result = bstrOfPath(widgets::chooseFolder(WinHandle, qStringOf(Prompt)));
         return S_OK;
