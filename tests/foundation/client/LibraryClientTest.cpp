@@ -2,7 +2,7 @@
 #include <qdk_orv/qdk_orv.h>
 #include <qdk_orv/window_messages.h>
 
-#include "AutomationText.h"
+#include "AutomationVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,11 @@
 namespace {
 
 using orv::test::OwnedText;
+using orv::test::boolVariant;
+using orv::test::byRefVariant;
+using orv::test::i2Variant;
+using orv::test::i4Variant;
+using orv::test::textVariant;
 using orv::test::textOf;
 
 template <class F>
@@ -83,20 +88,6 @@ HRESULT callByName(IDispatch* object, const char16_t* name, std::vector<VARIANT>
     return object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, result, nullptr, nullptr);
 }
 
-VARIANT textArg(const OwnedText& t) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = t.value; return v; }
-VARIANT boolArg(bool b) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-// The caller's own variable, by reference, as late-bound callers pass their variables.
-VARIANT refArg(VARTYPE type, void* variable)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = type | VT_BYREF;
-    v.byref = variable;
-    return v;
-}
-
-VARIANT i2Arg(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
-VARIANT i4Arg(std::int32_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = n; return v; }
 
 // What a GenFuns method gave, early or late bound, as one comparable text.
 std::u16string shown(const VARIANT& v)
@@ -237,8 +228,8 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
         std::int32_t earlyNumber = 0;
         ASSERT_EQ(txt->GetLineNoByFind(file.value, row.find.value, matchCase, &earlyNumber), S_OK);
 
-        std::vector<VARIANT> args{textArg(file), textArg(row.find)};
-        if (row.given) args.push_back(boolArg(row.matchCase));
+        std::vector<VARIANT> args{textVariant(file), textVariant(row.find)};
+        if (row.given) args.push_back(boolVariant(row.matchCase));
         VARIANT late;
         ASSERT_EQ(callByName(txt, u"getlinestrbyfind", args, &late), S_OK);
         VARIANT lateNumber;
@@ -257,7 +248,7 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
     OLECHAR* names[] = {const_cast<OLECHAR*>(u"GetLineStrByFind"), const_cast<OLECHAR*>(u"matchcase")};
     DISPID ids[2];
     ASSERT_EQ(txt->GetIDsOfNames(IID_NULL, names, 2, 0, ids), S_OK);
-    VARIANT args[] = {boolArg(false), textArg(beta), textArg(file)};
+    VARIANT args[] = {boolVariant(false), textVariant(beta), textVariant(file)};
     DISPPARAMS namedParams{args, &ids[1], 3, 1};
     VARIANT named;
     VariantInit(&named);
@@ -269,7 +260,7 @@ TEST_F(LibraryClientTest, LineSearchAnswersAlikeEarlyAndLateBound)
     EXPECT_EQ(txt->FindLine(file.value, beta.value, &found), S_OK);
     EXPECT_EQ(found, VARIANT_TRUE);
     VARIANT lateFound;
-    ASSERT_EQ(callByName(txt, u"FINDLINE", {textArg(file), textArg(et)}, &lateFound), S_OK);
+    ASSERT_EQ(callByName(txt, u"FINDLINE", {textVariant(file), textVariant(et)}, &lateFound), S_OK);
     EXPECT_EQ(lateFound.vt, VT_BOOL);
     EXPECT_EQ(lateFound.boolVal, VARIANT_FALSE);
     EXPECT_EQ(txt->GetLineStrByFind(file.value, beta.value, VARIANT_TRUE, nullptr), E_POINTER);
@@ -293,29 +284,29 @@ TEST_F(LibraryClientTest, TextFileEditsAndCharsetsAnswerAlikeEarlyAndLateBound)
         const auto text = [](BSTR* out, VARIANT* r) { r->vt = VT_BSTR; return out; };
 
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->WriteByCharset(file.value, content.value, utf8.value); },
-                       u"WriteByCharset", {textArg(file), textArg(content)}), u"");
+                       u"WriteByCharset", {textVariant(file), textVariant(content)}), u"");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->ReadByCharset(file.value, utf8.value, text(&r->bstrVal, r)); },
-                       u"ReadByCharset", {textArg(file)}), u"caf\u00E9;1");
+                       u"ReadByCharset", {textVariant(file)}), u"caf\u00E9;1");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->GetEncoding(file.value, text(&r->bstrVal, r)); },
-                       u"GetEncoding", {textArg(file)}), u"UTF-8");
-        const VARIANT contentRef = refArg(VT_BSTR, &plain.value);
+                       u"GetEncoding", {textVariant(file)}), u"UTF-8");
+        const VARIANT contentRef = byRefVariant(VT_BSTR, &plain.value);
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->AppendLine(file.value, &plain.value); },
-                       u"AppendLine", {textArg(file), contentRef}), u"");
+                       u"AppendLine", {textVariant(file), contentRef}), u"");
         EXPECT_EQ(textOf(plain.value), u"x;2");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { r->vt = VT_I4; return txt->GetLineQty(file.value, &r->lVal); },
-                       u"GetLineQty", {textArg(file)}), u"3");
+                       u"GetLineQty", {textVariant(file)}), u"3");
 
         // Without a separator the whole line counts; "caf\u00E9" alone is no line.
         OwnedText field(u"caf\u00E9");
         OwnedText replaced(u"tea");
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->ModifyLine(file.value, field.value, replaced.value, none.value, 0); },
-                       u"ModifyLine", {textArg(file), textArg(field), textArg(replaced)}), u"");
+                       u"ModifyLine", {textVariant(file), textVariant(field), textVariant(replaced)}), u"");
         EXPECT_EQ(step(late, txt, [&](VARIANT*) { return txt->DeleteLine(file.value, plain.value, none.value, 0); },
-                       u"DeleteLine", {textArg(file), textArg(plain)}), u"");
+                       u"DeleteLine", {textVariant(file), textVariant(plain)}), u"");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->AutoRead(file.value, text(&r->bstrVal, r)); },
-                       u"AutoRead", {textArg(file)}), u"caf\u00E9;1\r\n");
+                       u"AutoRead", {textVariant(file)}), u"caf\u00E9;1\r\n");
         EXPECT_EQ(step(late, txt, [&](VARIANT* r) { return txt->ReadLastLine(file.value, text(&r->bstrVal, r)); },
-                       u"ReadLastLine", {textArg(file)}), u"caf\u00E9;1");
+                       u"ReadLastLine", {textVariant(file)}), u"caf\u00E9;1");
     }
     txt->Release();
 }
@@ -328,10 +319,10 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
     OwnedText folder(u"Folder");
     SAFEARRAY* list = SafeArrayCreateVector(VT_VARIANT, 0, 2);
     LONG at = 0;
-    VARIANT element = textArg(file);
+    VARIANT element = textVariant(file);
     SafeArrayPutElement(list, &at, &element);
     at = 1;
-    element = textArg(folder);
+    element = textVariant(folder);
     SafeArrayPutElement(list, &at, &element);
     SAFEARRAY* none = SafeArrayCreateVector(VT_VARIANT, 0, 0);
 
@@ -344,17 +335,17 @@ TEST_F(LibraryClientTest, InVarAnswersAlikeEarlyAndLateBound)
     for (const auto& row : rows) {
         SAFEARRAY* array = row.list;
         VARIANT_BOOL early = 7;
-        ASSERT_EQ(gen->InVar(textArg(row.target), &array, &early), S_OK);
-        const VARIANT arrayRef = refArg(VT_ARRAY | VT_VARIANT, &array);
+        ASSERT_EQ(gen->InVar(textVariant(row.target), &array, &early), S_OK);
+        const VARIANT arrayRef = byRefVariant(VT_ARRAY | VT_VARIANT, &array);
         VARIANT late;
-        ASSERT_EQ(callByName(gen, u"invar", {textArg(row.target), arrayRef}, &late), S_OK);
+        ASSERT_EQ(callByName(gen, u"invar", {textVariant(row.target), arrayRef}, &late), S_OK);
         EXPECT_EQ(early, row.expected);
         EXPECT_EQ(late.vt, VT_BOOL);
         EXPECT_EQ(late.boolVal, row.expected);
     }
     // A text where the array belongs is a type mismatch, not a crash.
     VARIANT late;
-    EXPECT_EQ(callByName(gen, u"InVar", {textArg(file), textArg(folder)}, &late), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(callByName(gen, u"InVar", {textVariant(file), textVariant(folder)}, &late), DISP_E_TYPEMISMATCH);
     SafeArrayDestroy(list);
     SafeArrayDestroy(none);
     gen->Release();
@@ -393,12 +384,12 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
         VARIANT arg;
         std::u16string expected;
     } rows[] = {
-        {u"LongToHTMLColor", i4Arg(0xC0FF10), u"#10FFC0"},
-        {u"GetEnglishWeekday", i2Arg(1), u"Sun"},
-        {u"GetEnglishShortMonth", i2Arg(12), u"Dec"},
-        {u"GetFilesQty", textArg(tree), u"3"},  // a, link and sub/b
-        {u"CheckShortcut", textArg(link), u"true"},
-        {u"CheckShortcut", textArg(broken), u"false"},
+        {u"LongToHTMLColor", i4Variant(0xC0FF10), u"#10FFC0"},
+        {u"GetEnglishWeekday", i2Variant(1), u"Sun"},
+        {u"GetEnglishShortMonth", i2Variant(12), u"Dec"},
+        {u"GetFilesQty", textVariant(tree), u"3"},  // a, link and sub/b
+        {u"CheckShortcut", textVariant(link), u"true"},
+        {u"CheckShortcut", textVariant(broken), u"false"},
         {u"GetSysTempPath", none, u"/tmp"},
     };
     for (const auto& row : rows) {
@@ -418,7 +409,7 @@ TEST_F(LibraryClientTest, GeneralFunctionsAnswerAlikeEarlyAndLateBound)
     // A target that is no report list is left alone.
     IDispatch* noList = nullptr;
     EXPECT_EQ(gen->AdjListColWid(&noList), S_OK);
-    const VARIANT targetRef = refArg(VT_DISPATCH, &noList);
+    const VARIANT targetRef = byRefVariant(VT_DISPATCH, &noList);
     VARIANT nothing;
     EXPECT_EQ(callByName(gen, u"AdjListColWid", {targetRef}, &nothing), S_OK);
 
@@ -450,8 +441,8 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     std::int32_t position = 0;
     std::int32_t number = -7;
     BSTR text = nullptr;
-    EXPECT_EQ(api->SendMsg(window, WM_COPY, 0, i4Arg(5)), S_OK);
-    EXPECT_EQ(api->PostMsg(window, WM_COPY, 0, i4Arg(-1)), S_OK);
+    EXPECT_EQ(api->SendMsg(window, WM_COPY, 0, i4Variant(5)), S_OK);
+    EXPECT_EQ(api->PostMsg(window, WM_COPY, 0, i4Variant(-1)), S_OK);
     EXPECT_EQ(api->TxtOperate(window, &copy.value), S_OK);
     EXPECT_EQ(api->AddHScrollToListBox(window, 300), S_OK);
     EXPECT_EQ(api->SetRadioMenu(window, 2), S_OK);
@@ -475,27 +466,27 @@ TEST_F(LibraryClientTest, WindowMethodsWithoutAQtApplicationAnswerTheirEmptyResu
     EXPECT_EQ(gen->SetMenuCaption(&object, nullptr), S_OK);
     EXPECT_EQ(gen->SetTip(&object, nullptr), S_OK);
 
-    const VARIANT copyRef = refArg(VT_BSTR, &copy.value);
-    const VARIANT positionRef = refArg(VT_I4, &position);
-    const VARIANT targetRef = refArg(VT_DISPATCH, &object);
+    const VARIANT copyRef = byRefVariant(VT_BSTR, &copy.value);
+    const VARIANT positionRef = byRefVariant(VT_I4, &position);
+    const VARIANT targetRef = byRefVariant(VT_DISPATCH, &object);
     const struct {
         IDispatch* object;
         const char16_t* method;
         std::vector<VARIANT> args;
         VARTYPE result;
     } rows[] = {
-        {api, u"SendMsg", {i4Arg(window), i4Arg(WM_COPY), i4Arg(0), i4Arg(5)}, VT_EMPTY},
-        {api, u"PostMsg", {i4Arg(window), i4Arg(WM_COPY), i4Arg(0), i4Arg(5)}, VT_EMPTY},
-        {api, u"TxtOperate", {i4Arg(window), copyRef}, VT_EMPTY},
-        {api, u"AddHScrollToListBox", {i4Arg(window), i4Arg(300)}, VT_EMPTY},
-        {api, u"SetRadioMenu", {i4Arg(window), i4Arg(2)}, VT_EMPTY},
-        {api, u"GetMenuHandle", {i4Arg(window)}, VT_I4},
-        {api, u"GetSubMenuHandle", {i4Arg(window), positionRef}, VT_I4},
-        {api, u"FindWindowTitle", {textArg(title)}, VT_I4},
-        {api, u"AcceptDragFiles", {i4Arg(window), i4Arg(1)}, VT_EMPTY},
-        {api, u"DropFiles", {i4Arg(window)}, VT_BSTR},
-        {api, u"SetTreeViewBgColor", {i4Arg(window), i4Arg(0xFF)}, VT_EMPTY},
-        {api, u"SetLVHeaderColor", {i4Arg(window), boolArg(true)}, VT_EMPTY},
+        {api, u"SendMsg", {i4Variant(window), i4Variant(WM_COPY), i4Variant(0), i4Variant(5)}, VT_EMPTY},
+        {api, u"PostMsg", {i4Variant(window), i4Variant(WM_COPY), i4Variant(0), i4Variant(5)}, VT_EMPTY},
+        {api, u"TxtOperate", {i4Variant(window), copyRef}, VT_EMPTY},
+        {api, u"AddHScrollToListBox", {i4Variant(window), i4Variant(300)}, VT_EMPTY},
+        {api, u"SetRadioMenu", {i4Variant(window), i4Variant(2)}, VT_EMPTY},
+        {api, u"GetMenuHandle", {i4Variant(window)}, VT_I4},
+        {api, u"GetSubMenuHandle", {i4Variant(window), positionRef}, VT_I4},
+        {api, u"FindWindowTitle", {textVariant(title)}, VT_I4},
+        {api, u"AcceptDragFiles", {i4Variant(window), i4Variant(1)}, VT_EMPTY},
+        {api, u"DropFiles", {i4Variant(window)}, VT_BSTR},
+        {api, u"SetTreeViewBgColor", {i4Variant(window), i4Variant(0xFF)}, VT_EMPTY},
+        {api, u"SetLVHeaderColor", {i4Variant(window), boolVariant(true)}, VT_EMPTY},
         {gen, u"SetMenuCaption", {targetRef}, VT_EMPTY},
         {gen, u"SetTip", {targetRef}, VT_EMPTY},
     };
@@ -556,17 +547,17 @@ TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce
         std::vector<VARIANT> args;
         VARTYPE result;
     } rows[] = {
-        {u"GetFilesOpenName", {i4Arg(0), textArg(title), textArg(filter)}, VT_ARRAY | VT_BSTR},
-        {u"GetFileSaveName", {i4Arg(0), textArg(title), textArg(name), textArg(filter)}, VT_BSTR},
-        {u"ChooseFolder", {i4Arg(0), textArg(title)}, VT_BSTR},
-        {u"SelectColor", {i4Arg(0)}, VT_I4},
-        {u"MapNetDrive", {i4Arg(0), i4Arg(1)}, VT_EMPTY},
-        {u"DisconnectNetDrive", {i4Arg(0), i4Arg(1)}, VT_EMPTY},
-        {u"ShowFileFolderProperties", {i4Arg(0), textArg(file)}, VT_EMPTY},
-        {u"GetFileIcon", {textArg(file), i4Arg(0), i4Arg(0)}, VT_EMPTY},
-        {u"ExecFile", {textArg(missing), i4Arg(vbNormalFocus)}, VT_EMPTY},
-        {u"EmptyRecycleBin", {i4Arg(0), textArg(drive)}, VT_EMPTY},
-        {u"DelUntilReboot", {textArg(doomed)}, VT_EMPTY},
+        {u"GetFilesOpenName", {i4Variant(0), textVariant(title), textVariant(filter)}, VT_ARRAY | VT_BSTR},
+        {u"GetFileSaveName", {i4Variant(0), textVariant(title), textVariant(name), textVariant(filter)}, VT_BSTR},
+        {u"ChooseFolder", {i4Variant(0), textVariant(title)}, VT_BSTR},
+        {u"SelectColor", {i4Variant(0)}, VT_I4},
+        {u"MapNetDrive", {i4Variant(0), i4Variant(1)}, VT_EMPTY},
+        {u"DisconnectNetDrive", {i4Variant(0), i4Variant(1)}, VT_EMPTY},
+        {u"ShowFileFolderProperties", {i4Variant(0), textVariant(file)}, VT_EMPTY},
+        {u"GetFileIcon", {textVariant(file), i4Variant(0), i4Variant(0)}, VT_EMPTY},
+        {u"ExecFile", {textVariant(missing), i4Variant(vbNormalFocus)}, VT_EMPTY},
+        {u"EmptyRecycleBin", {i4Variant(0), textVariant(drive)}, VT_EMPTY},
+        {u"DelUntilReboot", {textVariant(doomed)}, VT_EMPTY},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.method, row.method + std::char_traits<char16_t>::length(row.method)));
@@ -595,7 +586,7 @@ TEST_F(LibraryClientTest, DialogAndShellMethodsWithoutAQtApplicationAnswerAtOnce
     OwnedText page(u"https://example.org/");
     EXPECT_EQ(api->ExecCmd(page.value, vbNormalFocus), E_FAIL);
     VARIANT late;
-    EXPECT_NE(callByName(api, u"ExecCmd", {textArg(page), i4Arg(vbNormalFocus)}, &late), S_OK);
+    EXPECT_NE(callByName(api, u"ExecCmd", {textVariant(page), i4Variant(vbNormalFocus)}, &late), S_OK);
     setenv("PATH", path.c_str(), 1);
     api->Release();
 }
@@ -606,17 +597,17 @@ TEST_F(LibraryClientTest, Base64AnswersAlikeEarlyAndLateBoundWithItsDefaultsAndI
     ASSERT_NE(base64, nullptr);
     OwnedText source(u"caf\u00E9");
     VARIANT encoded;
-    ASSERT_EQ(callByName(base64, u"encode", {textArg(source)}, &encoded), S_OK);  // CharSet "utf-8"
+    ASSERT_EQ(callByName(base64, u"encode", {textVariant(source)}, &encoded), S_OK);  // CharSet "utf-8"
     EXPECT_EQ(textOf(encoded.bstrVal), u"Y2Fmw6k=");
     VARIANT decoded;
-    const VARIANT input = refArg(VT_BSTR, &encoded.bstrVal);
+    const VARIANT input = byRefVariant(VT_BSTR, &encoded.bstrVal);
     ASSERT_EQ(callByName(base64, u"Decode", {input}, &decoded), S_OK);
     EXPECT_EQ(textOf(decoded.bstrVal), u"caf\u00E9");
 
     const std::string existing = writeFile("kept.bin", "old");
     std::u16string widePath(existing.begin(), existing.end());
     BSTR name = SysAllocString(widePath.c_str());
-    const VARIANT nameRef = refArg(VT_BSTR, &name);
+    const VARIANT nameRef = byRefVariant(VT_BSTR, &name);
     VARIANT none;
     EXPECT_EQ(callByName(base64, u"DecodeToFile", {input, nameRef}, &none), static_cast<HRESULT>(0x800403E8u));
     EXPECT_EQ(orv::test::takeErrorInfo(),
@@ -671,37 +662,37 @@ TEST_F(LibraryClientTest, SystemFunctionsAnswerAlikeEarlyAndLateBound)
         const auto number = [](VARIANT* r) { r->vt = VT_I4; return &r->lVal; };
 
         EXPECT_NE(step(late, api, [&](VARIANT* r) { return api->GetWindowsVersion(number(r)); }, u"GetWindowsVersion", {}), u"0");
-        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSysPath(w.value, text(r)); }, u"GetSysPath", {textArg(w)}), u"/usr");
-        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSpecialFolder(26, text(r)); }, u"GetSpecialFolder", {i2Arg(26)}),
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSysPath(w.value, text(r)); }, u"GetSysPath", {textVariant(w)}), u"/usr");
+        EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetSpecialFolder(26, text(r)); }, u"GetSpecialFolder", {i2Variant(26)}),
                   std::u16string(dataFolder.begin(), dataFolder.end()));
         EXPECT_TRUE(step(late, api, [&](VARIANT* r) { return api->GetUserTempPath(text(r)); }, u"GetUserTempPath", {}).ends_with(u"/"));
         EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->WriteIni(&file.value, &segment.value, &key.value, &value.value); },
-                       u"WriteIni", {refArg(VT_BSTR, &file.value), refArg(VT_BSTR, &segment.value), refArg(VT_BSTR, &key.value), refArg(VT_BSTR, &value.value)}), u"");
+                       u"WriteIni", {byRefVariant(VT_BSTR, &file.value), byRefVariant(VT_BSTR, &segment.value), byRefVariant(VT_BSTR, &key.value), byRefVariant(VT_BSTR, &value.value)}), u"");
         EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->ReadIni(file.value, segment.value, key.value, text(r)); },
-                       u"ReadIni", {textArg(file), textArg(segment), textArg(key)}), u"yes");
-        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->Wait(1); }, u"Wait", {i4Arg(1)}), u"");
-        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->KillProcess(nobody.value); }, u"KillProcess", {textArg(nobody)}), u"");
+                       u"ReadIni", {textVariant(file), textVariant(segment), textVariant(key)}), u"yes");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->Wait(1); }, u"Wait", {i4Variant(1)}), u"");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->KillProcess(nobody.value); }, u"KillProcess", {textVariant(nobody)}), u"");
         const std::u16string trash = step(late, api, [&](VARIANT* r) { return api->QueryRecycleBin(all.value, text(r)); },
                                           u"QueryRecycleBin", {});
         EXPECT_NE(trash, u"failed");
 
         // The library's own string resources, through its own handle.
         const std::u16string handle = step(late, api, [&](VARIANT* r) { return api->LoadDLL(library.value, number(r)); },
-                                           u"LoadDLL", {textArg(library)});
+                                           u"LoadDLL", {textVariant(library)});
         ASSERT_NE(handle, u"0");
         const std::int32_t id = std::stoi(std::string(handle.begin(), handle.end()));
         EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetDLLString(id, 65001, text(r)); }, u"GetDLLString",
-                       {i4Arg(id), i4Arg(65001)}), u"Unicode (UTF-8)");
-        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->UnloadDLL(id); }, u"UnloadDLL", {i4Arg(id)}), u"");
+                       {i4Variant(id), i4Variant(65001)}), u"Unicode (UTF-8)");
+        EXPECT_EQ(step(late, api, [&](VARIANT*) { return api->UnloadDLL(id); }, u"UnloadDLL", {i4Variant(id)}), u"");
         EXPECT_EQ(step(late, api, [&](VARIANT* r) { return api->GetDLLString(id, 65001, text(r)); }, u"GetDLLString",
-                       {i4Arg(id), i4Arg(65001)}), u"");
+                       {i4Variant(id), i4Variant(65001)}), u"");
     }
     // Moved to the trash (below this test's data folder) once; the second call finds nothing.
     OwnedText doomedName(wideDoomed.c_str());
     EXPECT_EQ(api->DelToRecycled(doomedName.value), S_OK);
     EXPECT_FALSE(std::ifstream(doomed).good());
     VARIANT none;
-    EXPECT_EQ(callByName(api, u"DelToRecycled", {textArg(doomedName)}, &none), S_OK);
+    EXPECT_EQ(callByName(api, u"DelToRecycled", {textVariant(doomedName)}, &none), S_OK);
     api->Release();
 }
 
@@ -727,9 +718,9 @@ TEST_F(LibraryClientTest, RegistryAnswersAlikeEarlyAndLateBound)
         VARIANT_BOOL done = VARIANT_FALSE;
         VARIANT result;
         VariantInit(&result);
-        const VARIANT rootRef = refArg(VT_I4, &root), pathRef = refArg(VT_BSTR, &path.value), belowRef = refArg(VT_BSTR, &below.value),
-                      nameRef = refArg(VT_BSTR, &name.value), valueRef = refArg(VT_BSTR, &value.value), typeRef = refArg(VT_I4, &type),
-                      fileRef = refArg(VT_BSTR, &fileName.value);
+        const VARIANT rootRef = byRefVariant(VT_I4, &root), pathRef = byRefVariant(VT_BSTR, &path.value), belowRef = byRefVariant(VT_BSTR, &below.value),
+                      nameRef = byRefVariant(VT_BSTR, &name.value), valueRef = byRefVariant(VT_BSTR, &value.value), typeRef = byRefVariant(VT_I4, &type),
+                      fileRef = byRefVariant(VT_BSTR, &fileName.value);
         // Late bound, the result comes back in the variant; early bound, in the out parameter.
         const auto check = [&](HRESULT hr, const char16_t* lateName, std::vector<VARIANT> args) {
             if (!late) return hr;

@@ -1,4 +1,4 @@
-#include "AutomationText.h"
+#include "AutomationVariants.h"
 #include "DispatchObject.h"
 #include "ModuleState.h"
 
@@ -23,7 +23,11 @@ protected:
     ~_Probe() = default;
 };
 
+using orv::test::boolVariant;
+using orv::test::i2Variant;
+using orv::test::omittedVariant;
 using orv::test::textOf;
+using orv::test::textVariant;
 
 const DispatchTable& probeTable()
 {
@@ -95,10 +99,6 @@ protected:
     }
 };
 
-VARIANT textv(BSTR b) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = b; return v; }
-VARIANT i2v(std::int16_t n) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = n; return v; }
-VARIANT boolv(bool b) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE; return v; }
-VARIANT missing() { VARIANT v; VariantInit(&v); v.vt = VT_ERROR; v.scode = DISP_E_PARAMNOTFOUND; return v; }
 
 TEST_F(DispatchTableTest, NamesAreFoundWhateverTheirLetterCase)
 {
@@ -123,10 +123,10 @@ TEST_F(DispatchTableTest, ArgumentsArriveInOrderWithDefaultsForOmittedOnes)
         std::vector<VARIANT> args;
         std::u16string expected;
     } rows[] = {
-        {"all given", {textv(ab), i2v(3), boolv(false)}, u"ababab"},
-        {"trailing omitted", {textv(ab)}, u"ABAB"},
-        {"middle marked missing", {textv(ab), missing(), boolv(false)}, u"abab"},
-        {"text converted to a number", {textv(ab), textv(one), boolv(false)}, u"ab"},
+        {"all given", {textVariant(ab), i2Variant(3), boolVariant(false)}, u"ababab"},
+        {"trailing omitted", {textVariant(ab)}, u"ABAB"},
+        {"middle marked missing", {textVariant(ab), omittedVariant(), boolVariant(false)}, u"abab"},
+        {"text converted to a number", {textVariant(ab), textVariant(one), boolVariant(false)}, u"ab"},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -146,23 +146,23 @@ TEST_F(DispatchTableTest, BadArgumentsGiveResultCodes)
     BSTR ab = SysAllocString(u"ab");
     BSTR word = SysAllocString(u"many");
     UINT argErr = 99;
-    EXPECT_EQ(call(u"Join", {textv(ab), textv(word)}, nullptr, &argErr), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(call(u"Join", {textVariant(ab), textVariant(word)}, nullptr, &argErr), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argErr, 0u);  // the second of two arguments stands first
     VARIANT big;
     VariantInit(&big);
     big.vt = VT_I4;
     big.lVal = 100000;
-    EXPECT_EQ(call(u"Join", {textv(ab), big}), DISP_E_OVERFLOW);
+    EXPECT_EQ(call(u"Join", {textVariant(ab), big}), DISP_E_OVERFLOW);
     EXPECT_EQ(call(u"Join", {}), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(call(u"Join", {textv(ab), i2v(1), boolv(true), boolv(true)}), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(call(u"Join", {missing()}), DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(call(u"Join", {textVariant(ab), i2Variant(1), boolVariant(true), boolVariant(true)}), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(call(u"Join", {omittedVariant()}), DISP_E_PARAMNOTFOUND);
     VARIANT object;
     VariantInit(&object);
     object.vt = VT_DISPATCH;
     object.pdispVal = probe;
     EXPECT_EQ(call(u"Join", {object}), DISP_E_TYPEMISMATCH);
 
-    VARIANT arg = textv(ab);
+    VARIANT arg = textVariant(ab);
     DISPPARAMS plain{&arg, nullptr, 1, 0};
     EXPECT_EQ(probe->Invoke(12345, IID_NULL, 0, DISPATCH_METHOD, &plain, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID__Probe, 0, DISPATCH_METHOD, &plain, nullptr, nullptr, nullptr), DISP_E_UNKNOWNINTERFACE);
@@ -189,13 +189,13 @@ TEST_F(DispatchTableTest, NamedArgumentsReachTheParametersTheyName)
         std::u16string expected;
         UINT argumentError;
     } rows[] = {
-        {"positional and named", {boolv(false), textv(ab)}, {upper}, S_OK, u"abab", 99},
-        {"named only, any order", {i2v(3), textv(ab)}, {count, first}, S_OK, u"ABABAB", 99},
-        {"named, converted", {textv(SysAllocString(u"1")), boolv(false), textv(ab)}, {count, upper, first}, S_OK, u"ab", 99},
-        {"no such parameter", {i2v(1), textv(ab)}, {7}, DISP_E_PARAMNOTFOUND, u"", 0},
-        {"given twice", {textv(ab), textv(ab)}, {first}, DISP_E_PARAMNOTFOUND, u"", 0},
-        {"required one left out", {i2v(1), boolv(true)}, {count, upper}, DISP_E_PARAMNOTFOUND, u"", 99},
-        {"named one of the wrong type", {textv(ab), textv(ab)}, {count, first}, DISP_E_TYPEMISMATCH, u"", 0},
+        {"positional and named", {boolVariant(false), textVariant(ab)}, {upper}, S_OK, u"abab", 99},
+        {"named only, any order", {i2Variant(3), textVariant(ab)}, {count, first}, S_OK, u"ABABAB", 99},
+        {"named, converted", {textVariant(SysAllocString(u"1")), boolVariant(false), textVariant(ab)}, {count, upper, first}, S_OK, u"ab", 99},
+        {"no such parameter", {i2Variant(1), textVariant(ab)}, {7}, DISP_E_PARAMNOTFOUND, u"", 0},
+        {"given twice", {textVariant(ab), textVariant(ab)}, {first}, DISP_E_PARAMNOTFOUND, u"", 0},
+        {"required one left out", {i2Variant(1), boolVariant(true)}, {count, upper}, DISP_E_PARAMNOTFOUND, u"", 99},
+        {"named one of the wrong type", {textVariant(ab), textVariant(ab)}, {count, first}, DISP_E_TYPEMISMATCH, u"", 0},
     };
     for (auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -209,7 +209,7 @@ TEST_F(DispatchTableTest, NamedArgumentsReachTheParametersTheyName)
         VariantClear(&result);
     }
     SysFreeString(rows[2].args[0].bstrVal);
-    VARIANT arg = textv(ab);
+    VARIANT arg = textVariant(ab);
     DISPPARAMS moreNamesThanArguments{&arg, ids, 1, 2};
     EXPECT_EQ(probe->Invoke(idOf(u"Join"), IID_NULL, 0, DISPATCH_METHOD, &moreNamesThanArguments, nullptr, nullptr, nullptr), E_INVALIDARG);
     SysFreeString(ab);
@@ -232,7 +232,7 @@ TEST_F(DispatchTableTest, ByReferenceArgumentsAreWrittenBack)
     EXPECT_EQ(right, -5);
 
     // Through a variant held by reference, as a late-bound caller passes its variables.
-    VARIANT held = textv(SysAllocString(u"held"));
+    VARIANT held = textVariant(SysAllocString(u"held"));
     VARIANT heldRef;
     VariantInit(&heldRef);
     heldRef.vt = VT_VARIANT | VT_BYREF;
@@ -242,8 +242,8 @@ TEST_F(DispatchTableTest, ByReferenceArgumentsAreWrittenBack)
     EXPECT_EQ(right, 5);
 
     // By value, the callee works on a copy and the caller's value stays.
-    VARIANT byValue = textv(left);
-    VARIANT number = i2v(3);
+    VARIANT byValue = textVariant(left);
+    VARIANT number = i2Variant(3);
     ASSERT_EQ(call(u"Swap", {byValue, number}), S_OK);
     EXPECT_EQ(textOf(left), u"swapped");
     EXPECT_EQ(number.iVal, 3);
@@ -256,7 +256,7 @@ TEST_F(DispatchTableTest, VariantsPassWholeAndFailuresCarryTheirErrorInformation
 {
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(call(u"Kind", {i2v(1)}, &result), S_OK);
+    ASSERT_EQ(call(u"Kind", {i2Variant(1)}, &result), S_OK);
     EXPECT_EQ(result.lVal, VT_I2);
 
     EXCEPINFO exception{};

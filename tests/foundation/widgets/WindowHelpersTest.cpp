@@ -1,6 +1,6 @@
 // APIFuns's window helpers on real widgets of the offscreen platform.
 #include "APIFuns.h"
-#include "AutomationText.h"
+#include "AutomationVariants.h"
 #include "HandleRegistry.h"
 
 #include <qdk_orv/com_ptr.h>
@@ -34,18 +34,10 @@
 namespace {
 
 using orv::test::OwnedText;
+using orv::test::i4Variant;
 using orv::test::textOf;
 
 std::int32_t handleOf(QWidget& widget) { return static_cast<std::int32_t>(widget.winId()); }
-
-VARIANT number(std::int32_t value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
 
 struct Received {
     std::int32_t message;
@@ -184,15 +176,15 @@ TEST_F(WindowHelpersTest, SendAndPostHandTheSecondParameterAsA32BitNumber)
     OwnedText words(u"twelve");
     VARIANT empty;
     VariantInit(&empty);
-    VARIANT text = number(0);
+    VARIANT text = i4Variant(0);
     text.vt = VT_BSTR;
     const struct {
         const char* name;
         VARIANT paramB;
         std::optional<std::int32_t> arrives;
     } rows[] = {
-        {"5", number(5), 5},
-        {"-1", number(-1), -1},
+        {"5", i4Variant(5), 5},
+        {"-1", i4Variant(-1), -1},
         {"text 12", [&] { VARIANT v = text; v.bstrVal = twelve.value; return v; }(), 12},
         {"empty", empty, 0},
         {"text that is no number", [&] { VARIANT v = text; v.bstrVal = words.value; return v; }(), std::nullopt},
@@ -223,11 +215,11 @@ TEST_F(WindowHelpersTest, AHandleThatNamesNothingDoesNothing)
     {
         MessageSink sink;
         gone = handleOf(sink);
-        ASSERT_EQ(api->PostMsg(gone, 0x4321, 0, number(1)), S_OK);
+        ASSERT_EQ(api->PostMsg(gone, 0x4321, 0, i4Variant(1)), S_OK);
     }
     QCoreApplication::sendPostedEvents();  // the posted message finds its window gone
     for (const std::int32_t handle : {0, gone, static_cast<std::int32_t>(0x9abcdef0u)}) {
-        EXPECT_EQ(api->SendMsg(handle, WM_COPY, 0, number(0)), S_OK);
+        EXPECT_EQ(api->SendMsg(handle, WM_COPY, 0, i4Variant(0)), S_OK);
         EXPECT_EQ(api->AddHScrollToListBox(handle, 300), S_OK);
         EXPECT_EQ(api->SetRadioMenu(handle, 0), S_OK);
         EXPECT_EQ(api->AcceptDragFiles(handle, 1), S_OK);
@@ -250,8 +242,8 @@ TEST_F(WindowHelpersTest, OffTheApplicationsThreadNoWindowIsReached)
     const std::int32_t windowHandle = handleOf(window);
     std::int32_t bar = -7;
     std::thread([&] {
-        api->SendMsg(sinkHandle, 0x4321, 0, number(1));
-        api->PostMsg(sinkHandle, 0x4321, 0, number(1));
+        api->SendMsg(sinkHandle, 0x4321, 0, i4Variant(1));
+        api->PostMsg(sinkHandle, 0x4321, 0, i4Variant(1));
         api->GetMenuHandle(windowHandle, &bar);
     }).join();
     QCoreApplication::sendPostedEvents();
@@ -298,7 +290,7 @@ TEST_F(WindowHelpersTest, ColumnWidthsOfAListViewFitItsCellsOrItsHeader)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.width);
-        ASSERT_EQ(api->SendMsg(handleOf(tree), LVM_SETCOLUMNWIDTH, row.column, number(row.width)), S_OK);
+        ASSERT_EQ(api->SendMsg(handleOf(tree), LVM_SETCOLUMNWIDTH, row.column, i4Variant(row.width)), S_OK);
         EXPECT_EQ(tree.header()->sectionSize(row.of), row.expected());
     }
     EXPECT_LT(view.sizeHintForColumn(0), tree.header()->sectionSizeHint(0));
