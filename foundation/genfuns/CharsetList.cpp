@@ -27,6 +27,9 @@ std::u16string widened(std::string_view ascii) { return std::u16string(ascii.beg
 // The description as the registry keeps it: a reference to the library's string resource.
 std::u16string resourceReference(std::int32_t id) { return u"@%libqdk_orv.so,-" + widened(std::to_string(id)); }
 
+// The key of one code page below the code pages' key.
+Bstr codePageKey(std::u16string_view codePage) { return Bstr(std::u16string(kCodePagesKey) + u'\\' + std::u16string(codePage)); }
+
 // The registry through its class's own methods, as any client calls them.
 class CodePageKeys {
 public:
@@ -52,7 +55,7 @@ public:
     std::u16string value(std::u16string_view codePage, std::u16string_view name)
     {
         KeyRoot root = HKEY_CLASSES_ROOT;
-        Bstr path(std::u16string(kCodePagesKey) + u'\\' + std::u16string(codePage));
+        Bstr path = codePageKey(codePage);
         Bstr valueName(name);
         Bstr read;
         if (FAILED(registry_.ReadRegKey(&root, path.slot(), valueName.slot(), nullptr, read.put()))) return {};
@@ -77,7 +80,7 @@ private:
     {
         KeyType type = REG_SZ;
         KeyRoot root = HKEY_CLASSES_ROOT;
-        Bstr path(std::u16string(kCodePagesKey) + u'\\' + std::u16string(codePage));
+        Bstr path = codePageKey(codePage);
         Bstr valueName(name);
         Bstr value(text);
         VARIANT_BOOL written = VARIANT_FALSE;
