@@ -1,17 +1,14 @@
 #include "CharsetFile.h"
 
+#include "KilledWorker.h"
 #include "ScratchDir.h"
 #include "Utf8Codec.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <system_error>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace orv::txtfile {
 namespace {
@@ -129,18 +126,12 @@ TEST(CharsetFile, AWriterKilledHalfWayLeavesTheOldFileOrTheNew)
     writeWithCharset(path, a, NamedCharset("utf-8"));
     const std::string aBytes = ScratchDir::read(path);
     for (int round = 0; round < 10; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) {
+        ASSERT_NO_FATAL_FAILURE(orv::test::killWorkerAfter(
+            [&] {
                 writeWithCharset(path, b, NamedCharset("utf-8"));
                 writeWithCharset(path, a, NamedCharset("utf-8"));
-            }
-        }
-        ::usleep(static_cast<useconds_t>(3000 + round * 9000));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+            },
+            static_cast<useconds_t>(3000 + round * 9000)));
         const std::u16string now = readWithCharset(path, NamedCharset("utf-8"));
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " characters";
         writeWithCharset(path, a, NamedCharset("utf-8"));

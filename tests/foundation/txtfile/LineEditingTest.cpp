@@ -1,11 +1,11 @@
 #include "LineEditing.h"
 
 #include "FileSizeLimit.h"
+#include "KilledWorker.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -242,18 +242,12 @@ TEST_F(LineEditingTest, AnEditorKilledHalfWayLeavesTheOldFileOrTheNew)
     const std::string a = numberedLines('a'), b = numberedLines('b');
     const std::string path = write(a);
     for (int round = 0; round < 12; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) {
+        ASSERT_NO_FATAL_FAILURE(orv::test::killWorkerAfter(
+            [&] {
                 modifyLines(path, {u"a", u";", 1}, u"b");
                 modifyLines(path, {u"b", u";", 1}, u"a");
-            }
-        }
-        ::usleep(static_cast<useconds_t>(5000 + round * 7000));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+            },
+            static_cast<useconds_t>(5000 + round * 7000)));
         const std::string now = ScratchDir::read(path);
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         // The next edit clears what the killed one left.
