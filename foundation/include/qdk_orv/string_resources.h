@@ -1,5 +1,3 @@
-#pragma once
-
 // String resources of a module, for APIFuns.LoadDLL and GetDLLString.
 //
 // A shared object offers string resources by exporting, with C linkage, an array named
@@ -12,6 +10,8 @@
 //     };
 //
 // Texts are UTF-8. A module without the array has no string resources.
+#ifndef QDK_ORV_STRING_RESOURCES_H
+#define QDK_ORV_STRING_RESOURCES_H
 
 #include <cstdint>
 
@@ -25,3 +25,5 @@ struct QdkStringResource {
 }  // extern "C"
 
 #define QDK_STRING_RESOURCES_SYMBOL "qdk_string_resources"
+
+#endif
