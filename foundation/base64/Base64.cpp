@@ -8,9 +8,10 @@
 #include "RegularFile.h"
 #include "Utf8Codec.h"
 
+#include <qdk_orv/com_ptr.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -41,26 +42,22 @@ const frame::DispatchTable& dispatchTable()
 
 orv::text::NamedCharset charsetOf(BSTR name) { return orv::text::NamedCharset(frame::bytesOf(name)); }
 
-struct TextFree {
-    void operator()(BSTR text) const { SysFreeString(text); }
-};
-using OwnedText = std::unique_ptr<OLECHAR, TextFree>;
-
-// A text of the Base64 length of `byteCount` bytes; nothing when that would be longer than a
-// text can be.
-OwnedText base64Room(std::size_t byteCount)
+// A text of the Base64 length of `byteCount` bytes; none when that would be longer than a text
+// can be.
+Bstr base64Room(std::size_t byteCount)
 {
     const std::size_t length = orv::base64::encodedLength(byteCount);
-    if (length == 0 || length > kTextLimit) return nullptr;
-    OwnedText text(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
-    if (!text) throw std::bad_alloc();
+    Bstr text;
+    if (length == 0 || length > kTextLimit) return text;
+    *text.put() = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+    if (!text.get()) throw std::bad_alloc();
     return text;
 }
 
 BSTR base64Text(std::string_view bytes)
 {
-    OwnedText text = base64Room(bytes.size());
-    if (text) orv::base64::encode(bytes, text.get());
+    Bstr text = base64Room(bytes.size());
+    if (text.get()) orv::base64::encode(bytes, text.get());
     return text.release();
 }
 
@@ -71,8 +68,8 @@ BSTR base64TextOfFile(const std::string& path)
     constexpr std::size_t kPiece = orv::base64::kLineBytes * 16384;
     const apifuns::PosixFile file = orv::txtfile::openRegularFile(path);
     const auto size = static_cast<std::size_t>(file.status().st_size);
-    OwnedText text = base64Room(size);
-    if (!text) return nullptr;
+    Bstr text = base64Room(size);
+    if (!text.get()) return nullptr;
     std::string piece(std::min(size, kPiece), '\0');
     char16_t* out = text.get();
     for (std::size_t done = 0; done < size;) {

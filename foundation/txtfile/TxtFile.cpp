@@ -7,10 +7,11 @@
 #include "LineEditing.h"
 #include "LineSearch.h"
 
+#include <qdk_orv/com_ptr.h>
+
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <utility>
 
 namespace qdk::txtfile {
 
@@ -41,29 +42,17 @@ orv::txtfile::LineMatch searchMode(VARIANT_BOOL matchCase)
     return matchCase ? orv::txtfile::LineMatch::Contains : orv::txtfile::LineMatch::ContainsIgnoringCase;
 }
 
-// The text a read fills, handed to the caller only once the whole read has succeeded.
-class ReadText {
-public:
-    ReadText() = default;
-    ReadText(const ReadText&) = delete;
-    ReadText& operator=(const ReadText&) = delete;
-    ~ReadText() { SysFreeString(text_); }
-
-    // Room for `length` units; a text cannot be longer than a 32-bit byte length allows.
-    orv::txtfile::TextBuffer buffer()
-    {
-        return [this](std::size_t length) {
-            if (length > std::numeric_limits<UINT>::max() / sizeof(OLECHAR)) throw std::bad_alloc();
-            SysFreeString(std::exchange(text_, SysAllocStringLen(nullptr, static_cast<UINT>(length))));
-            if (!text_) throw std::bad_alloc();
-            return text_;
-        };
-    }
-    BSTR release() { return std::exchange(text_, nullptr); }
-
-private:
-    BSTR text_ = nullptr;
-};
+// Room in `text` for what a read fills, of `length` units; a text cannot be longer than a 32-bit
+// byte length allows. The caller hands the text out only once the whole read has succeeded.
+orv::txtfile::TextBuffer bufferIn(Bstr& text)
+{
+    return [&text](std::size_t length) {
+        if (length > std::numeric_limits<UINT>::max() / sizeof(OLECHAR)) throw std::bad_alloc();
+        *text.put() = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+        if (!text.get()) throw std::bad_alloc();
+        return text.get();
+    };
+}
 
 // Beyond the 32-bit range a number cannot be told; the largest one stands for it.
 std::int32_t clamped(std::int64_t number)
@@ -168,9 +157,9 @@ HRESULT TxtFile::ReadByCharset(BSTR FileName, BSTR CharSet, BSTR* result)
     if (!result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
-        ReadText text;
+        Bstr text;
         orv::txtfile::readWithCharset(frame::bytesOf(FileName), orv::text::NamedCharset(frame::bytesOf(CharSet)),
-                                      text.buffer());
+                                      bufferIn(text));
         *result = text.release();
         return S_OK;
     });
@@ -181,8 +170,8 @@ HRESULT TxtFile::AutoRead(BSTR FileName, BSTR* result)
     if (!result) return E_POINTER;
     *result = nullptr;
     return frame::guarded([&] {
-        ReadText text;
-        orv::txtfile::readAutomatically(frame::bytesOf(FileName), text.buffer());
+        Bstr text;
+        orv::txtfile::readAutomatically(frame::bytesOf(FileName), bufferIn(text));
         *result = text.release();
         return S_OK;
     });

@@ -70,6 +70,8 @@ public:
         return &b_;
     }
     std::u16string_view view() const { return b_ ? std::u16string_view(b_, SysStringLen(b_)) : std::u16string_view(); }
+    // Hands the text to the caller, who frees it from then on.
+    BSTR release() { return std::exchange(b_, nullptr); }
 
 private:
     BSTR b_ = nullptr;
