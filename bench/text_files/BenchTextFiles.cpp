@@ -9,6 +9,8 @@
 #include "Base64.h"
 #include "TxtFile.h"
 
+#include <qdk_orv/com_ptr.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -41,20 +43,6 @@ constexpr int kRuns = 3;
 }
 
 [[noreturn]] void failCall(const char* call, int error) { fail(std::string(call) + ": " + std::strerror(error)); }
-
-// A text the benchmark owns.
-struct Text {
-    BSTR value;
-    explicit Text(const std::filesystem::path& path)
-    {
-        const std::u16string wide = path.u16string();
-        value = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-    }
-    explicit Text(const char16_t* text) : value(SysAllocString(text)) {}
-    explicit Text(BSTR taken) : value(taken) {}
-    Text(const Text&) = delete;
-    ~Text() { SysFreeString(value); }
-};
 
 // Makes a file of kFileSize bytes from `piece` (called until it is full) under a temporary name
 // first, so that an interrupted run leaves no short file.
@@ -158,13 +146,11 @@ int main(int argc, char** argv)
     std::printf("%-34s %10s %10s %8s\n", "", "ours", "tool", "ratio");
 
     auto* base64 = new qdk::base64::Base64();
-    Text binaryName(binary);
-    BSTR encodedFile = nullptr;
+    const qdk::Bstr binaryName(binary.u16string());
+    qdk::Bstr encoded;
     const double encode = bestSeconds([&] {
-        SysFreeString(encodedFile);
-        if (base64->EncodeFile(binaryName.value, &encodedFile) != S_OK || !encodedFile) fail("EncodeFile failed");
+        if (base64->EncodeFile(binaryName.get(), encoded.put()) != S_OK || !encoded.get()) fail("EncodeFile failed");
     });
-    const Text encoded(encodedFile);
     const double coreutilsEncode = bestSeconds([&] { runTool({"base64", binary.string()}, output.string()); }, removeOutput);
     printRow("Base64 EncodeFile", binaryMB, encode, "base64", coreutilsEncode);
 
@@ -177,11 +163,11 @@ int main(int argc, char** argv)
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         oneLineText.assign(bytes.begin(), bytes.end());
     }
-    Text input(oneLineText.c_str());
+    qdk::Bstr input(oneLineText);
     oneLineText = {};
-    Text outputName(output);
+    qdk::Bstr outputName(output.u16string());
     const double decode = bestSeconds([&] {
-        if (base64->DecodeToFile(&input.value, &outputName.value) != S_OK) fail("DecodeToFile failed");
+        if (base64->DecodeToFile(input.slot(), outputName.slot()) != S_OK) fail("DecodeToFile failed");
         if (std::filesystem::file_size(output) != std::filesystem::file_size(binary)) fail("DecodeToFile lost bytes");
     }, removeOutput);
     const double coreutilsDecode = bestSeconds([&] { runTool({"base64", "-d", oneLine.string()}, output.string()); }, removeOutput);
@@ -190,18 +176,18 @@ int main(int argc, char** argv)
     base64->Release();
 
     auto* txt = new qdk::txtfile::TxtFile();
-    Text logName(log);
+    const qdk::Bstr logName(log.u16string());
     const double iconv = bestSeconds([&] { runTool({"iconv", "-f", "utf-8", "-t", "utf-16le", log.string()}, "/dev/null"); });
     const double scan = bestSeconds([&] {
         BSTR name = nullptr;
-        if (txt->GetEncoding(logName.value, &name) != S_OK || std::u16string_view(name) != u"UTF-8") fail("GetEncoding");
+        if (txt->GetEncoding(logName.get(), &name) != S_OK || std::u16string_view(name) != u"UTF-8") fail("GetEncoding");
         SysFreeString(name);
     });
     printRow("TxtFile GetEncoding", logMB, scan, "iconv -f utf-8 -t utf-16le", iconv);
-    Text utf8(u"utf-8");
+    const qdk::Bstr utf8(u"utf-8");
     const double read = bestSeconds([&] {
         BSTR text = nullptr;
-        if (txt->ReadByCharset(logName.value, utf8.value, &text) != S_OK || !text) fail("ReadByCharset");
+        if (txt->ReadByCharset(logName.get(), utf8.get(), &text) != S_OK || !text) fail("ReadByCharset");
         SysFreeString(text);
     });
     printRow("TxtFile ReadByCharset(\"utf-8\")", logMB, read, "iconv -f utf-8 -t utf-16le", iconv);
@@ -212,10 +198,10 @@ int main(int argc, char** argv)
         std::filesystem::copy_file(log, copy, std::filesystem::copy_options::overwrite_existing);
     };
     freshCopy();
-    Text copyName(copy);
-    Text absent(u"2031-03-14 10:61:00\tFile\tCreated\t/home/ana/Documents/\treport.txt\t");
+    const qdk::Bstr copyName(copy.u16string());
+    const qdk::Bstr absent(u"2031-03-14 10:61:00\tFile\tCreated\t/home/ana/Documents/\treport.txt\t");
     const double deletion = bestSeconds([&] {
-        if (txt->DeleteLine(copyName.value, absent.value, nullptr, 0) != S_OK) fail("DeleteLine");
+        if (txt->DeleteLine(copyName.get(), absent.get(), nullptr, 0) != S_OK) fail("DeleteLine");
     }, freshCopy);
     const double grep = bestSeconds([&] {
         runTool({"grep", "-v", "-F", "10:61:00", copy.string()}, output.string());
