@@ -50,7 +50,9 @@ protected:
     void codePage(std::string_view name, std::optional<std::string_view> charset, std::string_view description)
     {
         const std::string key = std::string(kCodePages) + "\\" + std::string(name);
-        if (charset) ASSERT_TRUE(calls.write(REG_SZ, HKEY_CLASSES_ROOT, key, "BodyCharset", *charset));
+        if (charset) {
+            ASSERT_TRUE(calls.write(REG_SZ, HKEY_CLASSES_ROOT, key, "BodyCharset", *charset));
+        }
         ASSERT_TRUE(calls.write(REG_SZ, HKEY_CLASSES_ROOT, key, "Description", description));
     }
 
