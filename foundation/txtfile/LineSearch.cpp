@@ -1,17 +1,17 @@
 #include "LineSearch.h"
 
 #include "LineBreaks.h"
+#include "RegularFile.h"
 #include "UnicodeCase.h"
 #include "Utf8Codec.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orv::txtfile {
@@ -300,33 +300,14 @@ private:
     std::vector<text::Utf8LengthChange> changes_;
 };
 
-// Closes the file however the search ends. A failing close cannot lose data of a file only read.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
-    ~ReadOnlyFile() { ::close(fd_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int fd() const { return fd_; }
-
-    bool isRegular() const
-    {
-        struct stat status;
-        return ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-    }
-
-private:
-    int fd_;
-};
-
-int openForReading(const std::string& path)
+// A file that cannot be opened, or is no regular file, has no line to find.
+std::optional<qdk::apifuns::PosixFile> openForSearch(const std::string& path)
 {
-    if (path.find('\0') != std::string::npos) return -1;  // the kernel would see a shorter path
-    int fd;
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it changes nothing for regular files.
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    try {
+        return openRegularFile(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -345,11 +326,9 @@ std::optional<FoundLine> findFirstLine(const std::string& path, std::u16string_v
     // A text that does not come back from its bytes (a lone surrogate, or byte forms that together
     // make a valid sequence) cannot be part of a decoded line.
     if (text::decodeBytes(pattern) != text) return std::nullopt;
-    const int fd = openForReading(path);
-    if (fd < 0) return std::nullopt;
-    const ReadOnlyFile file(fd);
-    if (!file.isRegular()) return std::nullopt;
-    return LineScanner(file.fd(), std::move(pattern), std::move(text), how, std::max(bufferSize, kLongestChar)).run();
+    const auto file = openForSearch(path);
+    if (!file) return std::nullopt;
+    return LineScanner(file->descriptor(), std::move(pattern), std::move(text), how, std::max(bufferSize, kLongestChar)).run();
 }
 
 }  // namespace orv::txtfile
