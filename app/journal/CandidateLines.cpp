@@ -53,22 +53,22 @@ void CandidateLines::skim(std::string_view lines, const OnLine& onLine)
     lowered_.resize(lines.size());
     const auto* in = reinterpret_cast<const unsigned char*>(lines.data());
     auto* out = reinterpret_cast<unsigned char*>(lowered_.data());
-    unsigned char beyondAscii = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) beyondAscii |= in[i];
+    unsigned char marked = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) marked |= static_cast<unsigned char>(in[i] | (in[i] == '\\' ? 0x80 : 0));
     for (std::size_t i = 0; i < lines.size(); ++i)
         out[i] = static_cast<unsigned char>(in[i] + (static_cast<unsigned char>(in[i] - 'A') < 26 ? 'a' - 'A' : 0));
     const std::string_view lowered = lowered_;
-    const auto nextBeyondAscii = [&](std::size_t from) {
-        if (!(beyondAscii & 0x80)) return lines.size();
+    const auto nextMarked = [&](std::size_t from) {
+        if (!(marked & 0x80)) return lines.size();
         const auto at = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
-                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\\'; });
         return static_cast<std::size_t>(at - lines.begin());
     };
     std::size_t found = find(lowered, 0);
-    std::size_t other = nextBeyondAscii(0);
+    std::size_t other = nextMarked(0);
     for (std::size_t from = 0; from < lines.size();) {
         if (found < from) found = find(lowered, from);
-        if (other < from) other = nextBeyondAscii(from);
+        if (other < from) other = nextMarked(from);
         const std::size_t hit = std::min(found, other);
         if (hit >= lines.size()) return;
         const std::size_t before = lowered.find_last_of("\r\n", hit);

@@ -8,9 +8,10 @@ namespace orv::journal {
 
 // Skims a stream, given in pieces of any size, for the lines that may hold a text ignoring letter
 // case, so that only those are read field by field: the lines where the text stands with ASCII
-// letters folded, and every line with a byte beyond ASCII (whose lower case may differ). Lines end
-// as LineSplitter ends them; a text that holds no control character and no '\' stands in an
-// escaped field where it stands in the field unescaped.
+// letters folded, every line with a byte beyond ASCII (whose lower case may differ), and every
+// line with a '\' (whose escapes, "\x41" among them, may stand for letters of the text). Lines
+// end as LineSplitter ends them; a text that holds no control character and no '\' stands in a
+// field without escapes where it stands in the field unescaped.
 class CandidateLines {
 public:
     using OnLine = std::function<void(std::string_view line)>;

@@ -11,9 +11,10 @@ using orv::journal::CandidateLines;
 
 TEST(CandidateLines, GivesTheLinesWithTheTextOrBeyondAsciiWhateverThePieces)
 {
-    // Every kind of line end, a last line without one, and a line whose lower case is not ASCII's.
-    const std::string stream = "one ABC\r\ntwo\nthree abc\rfour\r\n\xC3\x84 five\nsix xAbCx";
-    const std::vector<std::string> expected = {"one ABC", "three abc", "\xC3\x84 five", "six xAbCx"};
+    // Every kind of line end, a last line without one, a line whose lower case is not ASCII's, and
+    // one whose escapes may spell the text.
+    const std::string stream = "one ABC\r\ntwo\nthree abc\rfour\r\n\xC3\x84 five\nseven \\x41bc\nsix xAbCx";
+    const std::vector<std::string> expected = {"one ABC", "three abc", "\xC3\x84 five", "seven \\x41bc", "six xAbCx"};
     for (std::size_t size = 1; size <= stream.size(); ++size) {
         SCOPED_TRACE(size);
         CandidateLines lines("abc");

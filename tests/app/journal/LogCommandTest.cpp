@@ -87,6 +87,15 @@ TEST_F(LogCommandTest, LinesOfOtherWritersShowOnOneLineInTheTextForm)
                            "2006-02-07 08:00:03\tFile\tDeleted\t/home/me/\tplain.txt\t\n");
 }
 
+// Another writer may escape any byte: the text is looked for in the fields unescaped.
+TEST_F(LogCommandTest, TextSpelledByEscapesIsFound)
+{
+    dir.write("logs/200602/07.log", "2006-02-07 08:00:00\tFile\tCreated\t/home/me/\t\\x51\\x31 Report.odt\t\r\n");
+    const Outcome outcome = run({"--from", "2006-02-07", "--to", "2006-02-07", "--grep", "q1 report"});
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "2006-02-07 08:00:00\tFile\tCreated\t/home/me/\tQ1 Report.odt\t\n");
+}
+
 TEST_F(LogCommandTest, PrintsTheRecordsOfItsDaysThatMatch)
 {
     const struct {
