@@ -12,7 +12,7 @@ namespace qdk::widgets {
 
 namespace {
 
-QString textOf(BSTR text) { return text ? QString(reinterpret_cast<const QChar*>(text), SysStringLen(text)) : QString(); }
+QString textOf(BSTR text) { return QStringView(text, static_cast<qsizetype>(SysStringLen(text))).toString(); }
 
 HRESULT answer(BSTR* out, const QString& text)
 {

@@ -38,11 +38,6 @@ QWidget* menuNamed(std::int32_t handle)
     return isMenu(widget) ? widget : nullptr;
 }
 
-std::u16string textOf(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}
-
 }  // namespace
 
 void sendMessage(std::int32_t handle, const WindowMessage& message)
@@ -115,7 +110,8 @@ void markRadioEntry(std::int32_t menu, std::int32_t position)
 std::int32_t windowTitled(std::u16string_view title)
 {
     if (!applicationHere()) return 0;
-    const QString wanted(reinterpret_cast<const QChar*>(title.data()), static_cast<qsizetype>(title.size()));
+    // Not QString::fromUtf16, which would take a leading U+FEFF or U+FFFE for a byte-order mark.
+    const QString wanted = QStringView(title).toString();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->windowTitle() == wanted) return HandleRegistry::windowHandle(*window);
     return 0;
@@ -133,7 +129,7 @@ std::u16string takeDroppedFile(std::int32_t drop)
 {
     if (!applicationHere()) return {};
     const auto files = HandleRegistry::instance().takeDrop(drop);
-    return files && !files->isEmpty() ? textOf(files->first()) : std::u16string();
+    return files && !files->isEmpty() ? files->first().toStdU16String() : std::u16string();
 }
 
 void colorListHeader(std::int32_t list, std::int32_t background, std::int32_t text)
