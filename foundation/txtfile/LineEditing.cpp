@@ -121,9 +121,14 @@ void appendLine(const std::string& path, std::u16string_view content)
     try {
         file.writeAll(bytes);
     } catch (...) {
-        // A line written in part is taken back; no appender of this library wrote after it, as this
-        // one holds the lock. Should that fail as well, the write's own error is the one told.
-        [[maybe_unused]] const int truncated = ::ftruncate(file.descriptor(), size);
+        // A line written in part is taken back. No appender of this library wrote after it, as this
+        // one holds the lock; a file grown past what this write could have added has had another
+        // writer, whose bytes stay. Should that fail as well, the write's own error is the one told.
+        struct stat now {};
+        const auto added = static_cast<std::int64_t>(bytes.size());
+        if (::fstat(file.descriptor(), &now) == 0 && now.st_size > size && now.st_size <= size + added) {
+            [[maybe_unused]] const int truncated = ::ftruncate(file.descriptor(), size);
+        }
         throw;
     }
 }
