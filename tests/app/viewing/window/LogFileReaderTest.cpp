@@ -85,10 +85,6 @@ TEST(LogFileReader, ResumesBehindWhatItReadUnlessTheFileIsAnotherOne)
     EXPECT_EQ(replaced.size(), 5u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(LogFileReader, ManyFilesReadTogetherGiveTheirRecordsInTheOrderOfTheFiles)
 {
     ScratchDir dir;

@@ -456,10 +456,6 @@ TEST_F(MainWindowTest, WebCommandsWithoutAPageAreDisabledAndSaySo)
     EXPECT_TRUE(window->command(QStringLiteral("menhh"))->isEnabled());
 }
 
-}  // namespace
-
-namespace {
-
 class FakeFolderOpener final : public orv::viewing::FolderOpener {
 public:
     bool showItem(const std::filesystem::path& item, const std::filesystem::path& folder) override

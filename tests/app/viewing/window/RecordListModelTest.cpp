@@ -233,10 +233,6 @@ TEST(RecordListModel, AdjListColWidFitsTheColumnsToTheirWidestTextButNotBelowThe
     EXPECT_EQ(object, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
 using orv::journal::RecordFilter;
 
 // Rows by Original Name, one record of each kind, an upper-case path and a Unicode name.
@@ -303,10 +299,6 @@ TEST(RecordListModel, AFilteredListSortsColoursAndTakesNewRecordsAmongWhatItShow
     model.setFilter({});
     EXPECT_EQ(model.rowCount(), 8);
 }
-
-}  // namespace
-
-namespace {
 
 // A font whose "1" is half as wide as any other character.
 class NarrowOnes final : public CellTextWidths {
