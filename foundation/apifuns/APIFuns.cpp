@@ -42,8 +42,8 @@ namespace {
 
 QString qStringOf(BSTR text)
 {
-    const auto view = frame::viewOf(text);
-    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+    // Not QString::fromUtf16, which would take a leading U+FEFF or U+FFFE for a byte-order mark.
+    return QStringView(frame::viewOf(text)).toString();
 }
 
 // A path from a dialog, byte for byte as the file system names it.

@@ -163,7 +163,8 @@ TEST_F(StandardDialogsTest, AFolderOrAColourIsChosenOrCancelled)
 {
     const auto chooseFolder = [&](std::function<void(QFileDialog&)> act) {
         WhenShown<QFileDialog> driver(std::move(act));
-        qdk::Bstr prompt(u"Where?"), chosen;
+        // A prompt that starts as a byte-order mark would is shown as it is.
+        qdk::Bstr prompt(u"\uFFFEWhere?"), chosen;
         EXPECT_EQ(calls.api()->ChooseFolder(0, prompt.get(), chosen.put()), S_OK);
         return orv::text::encodeText(chosen.view());
     };
@@ -173,7 +174,13 @@ TEST_F(StandardDialogsTest, AFolderOrAColourIsChosenOrCancelled)
                   typeAndAccept(dialog, "inner");
               }),
               (folder / "inner").string());
-    EXPECT_EQ(chooseFolder([](QFileDialog& dialog) { dialog.reject(); }), "");
+    QString shownTitle;
+    EXPECT_EQ(chooseFolder([&](QFileDialog& dialog) {
+                  shownTitle = dialog.windowTitle();
+                  dialog.reject();
+              }),
+              "");
+    EXPECT_EQ(shownTitle, QStringView(u"\uFFFEWhere?").toString());
 
     const auto selectColor = [&](std::function<void(QColorDialog&)> act) {
         WhenShown<QColorDialog> driver(std::move(act));
