@@ -383,15 +383,23 @@ void frmPubMain::makeMenus()
     separator(menh_, "menhsc");
     connect(entry(menh_, "menha", tr("&About Orvane")), &QAction::triggered, this, &frmPubMain::aboutRequested);
 
-    command(QStringLiteral("menlm"))->setIcon(themeIcon("system-file-manager", QStyle::SP_DirOpenIcon, style()));
-    command(QStringLiteral("menlv"))->setIcon(themeIcon("document-properties", QStyle::SP_FileDialogDetailedView, style()));
-    command(QStringLiteral("menlo"))->setIcon(themeIcon("folder-open", QStyle::SP_DirOpenIcon, style()));
-    command(QStringLiteral("menlp"))->setIcon(themeIcon("edit-copy", QStyle::SP_FileIcon, style()));
-    command(QStringLiteral("menle"))->setIcon(themeIcon("document-save-as", QStyle::SP_DialogSaveButton, style()));
-    command(QStringLiteral("menlx"))->setIcon(themeIcon("application-exit", QStyle::SP_DialogCloseButton, style()));
-    command(QStringLiteral("mento"))->setIcon(themeIcon("preferences-system", QStyle::SP_FileDialogContentsView, style()));
-    command(QStringLiteral("menhh"))->setIcon(themeIcon("go-home", QStyle::SP_DirHomeIcon, style()));
-    command(QStringLiteral("menha"))->setIcon(themeIcon("help-about", QStyle::SP_MessageBoxInformation, style()));
+    const struct {
+        const char* name;
+        const char* themeName;
+        QStyle::StandardPixmap fallback;
+    } icons[] = {
+        {"menlm", "system-file-manager", QStyle::SP_DirOpenIcon},
+        {"menlv", "document-properties", QStyle::SP_FileDialogDetailedView},
+        {"menlo", "folder-open", QStyle::SP_DirOpenIcon},
+        {"menlp", "edit-copy", QStyle::SP_FileIcon},
+        {"menle", "document-save-as", QStyle::SP_DialogSaveButton},
+        {"menlx", "application-exit", QStyle::SP_DialogCloseButton},
+        {"mento", "preferences-system", QStyle::SP_FileDialogContentsView},
+        {"menhh", "go-home", QStyle::SP_DirHomeIcon},
+        {"menha", "help-about", QStyle::SP_MessageBoxInformation},
+    };
+    for (const auto& each : icons)
+        command(QString::fromLatin1(each.name))->setIcon(themeIcon(each.themeName, each.fallback, style()));
 
     // The Logs menu pops up over the lists too.
     connect(this, &frmPubMain::listRightButtonReleased, menl_, [this](const QPoint& at) { menl_->popup(at); });
