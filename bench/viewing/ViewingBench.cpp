@@ -133,7 +133,7 @@ void benchHistory(_GenFuns* genFuns, const fs::path& logs)
 
     // The filter as typing leaves it, after the field's pause: a text, the same text longer (which
     // looks only at the rows shown), then cleared.
-    std::printf("  filter (applied %d ms after the last key):\n", 80);
+    std::printf("  filter (applied %d ms after the last key):\n", viewing::frmPubMain::kFilterDelayMs);
     for (const char* text : {"project-7", "project-7/drafts", ""}) {
         window.filterField()->setText(QString::fromLatin1(text));
         start = Stopwatch::now();

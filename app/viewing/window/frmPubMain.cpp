@@ -53,8 +53,6 @@ constexpr int kToolbarHeight = 840;
 // Stored records reach the Today list at most this often.
 constexpr int kTodayUpdateMs = 250;
 constexpr int kBackgroundCheckMs = 60000;
-// The filter follows typing this long after the last key.
-constexpr int kFilterDelayMs = 80;
 
 // The toolbar's captions, which decide its commands.
 const QString kManageButton = QStringLiteral("Manage Log Files");

@@ -72,8 +72,9 @@ public:
     void detailViewCommand();
 
     // The filter over both lists, from the filter field and the Object and Action choices. Typing
-    // applies it a moment after the last key; choosing, Enter and Esc (which clears the text) at
-    // once. The row count then says how many of all rows are shown.
+    // applies it kFilterDelayMs after the last key; choosing, Enter and Esc (which clears the
+    // text) at once. The row count then says how many of all rows are shown.
+    static constexpr int kFilterDelayMs = 80;
     void applyFilter();
     bool filterPending() const { return filterTimer_.isActive(); }
     QLineEdit* filterField() const { return filterText_; }
