@@ -29,7 +29,13 @@ void MountTableSource::start()
     const int fd = ::open(tablePath_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + tablePath_);
     table_ = FileDescriptor(fd, tablePath_);
-    readTable();
+    try {
+        readTable();
+    } catch (...) {
+        // Nothing is held by a source that did not start, and a later start tries again.
+        stop();
+        throw;
+    }
     apply(parseMountInfo(text_), false);
     // The kernel marks a change of the table as an exceptional condition (POLLPRI).
     notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Exception);

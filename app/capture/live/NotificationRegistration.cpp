@@ -2,6 +2,7 @@
 
 #include "HiddenWindow.h"
 
+#include <string>
 #include <system_error>
 
 namespace orv::capture::live {
@@ -15,14 +16,25 @@ bool NotificationRegistration::registerWindow(HiddenWindow& window)
     if (window_) return false;
     auto sources = makeSources_(window);
     std::size_t started = 0;
-    try {
-        for (; started < sources.size(); ++started) sources[started]->start();
-    } catch (const std::system_error& error) {
-        sources.resize(started);
+    std::string failures;
+    for (auto& source : sources) {
+        try {
+            source->start();
+            ++started;
+        } catch (const std::system_error& error) {
+            // Kept all the same: a later source may hold it (media handed to the folder source),
+            // and stopping one that did not start does nothing.
+            source->stop();
+            failures += failures.empty() ? "" : "\n";
+            failures += error.what();
+        }
+    }
+    if (started == 0 && !sources.empty()) {
         stopAll(sources);
-        window.postProblem(std::string("Orvane cannot record your operations: ") + error.what());
+        window.postProblem("Orvane cannot record your operations: " + failures);
         return false;
     }
+    if (!failures.empty()) window.postProblem("Orvane cannot record all of your operations: " + failures);
     sources_ = std::move(sources);
     window_ = &window;
     return true;

@@ -23,8 +23,10 @@ public:
     NotificationRegistration(const NotificationRegistration&) = delete;
     NotificationRegistration& operator=(const NotificationRegistration&) = delete;
 
-    // False when registered already (nothing happens then), or when a source cannot start: its
-    // failure is posted to the window as a problem and no source is left running.
+    // Starts every source. One that cannot start is told to the window as a problem, and the
+    // others go on recording: a folder source refused by the kernel's limit on inotify instances
+    // must not take the drives and media with it. False when registered already (nothing happens
+    // then), or when no source could start (none is left running then).
     bool registerWindow(HiddenWindow& window);
     // False when not registered. Notifications posted before the sources stopped are delivered
     // before it returns.

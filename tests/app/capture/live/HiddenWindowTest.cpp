@@ -22,11 +22,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace orv::capture::live {
 namespace {
 
-// Counts its starts and stops; fails to start when asked to.
+// Counts its starts and the stops that end a start; fails to start when asked to.
 class CountingSource final : public NotificationSource {
 public:
     CountingSource(int& starts, int& stops, bool fails) : starts_(starts), stops_(stops), fails_(fails) {}
@@ -34,13 +35,18 @@ public:
     {
         if (fails_) throw std::system_error(EMFILE, std::generic_category(), "inotify_init1");
         ++starts_;
+        running_ = true;
     }
-    void stop() override { ++stops_; }
+    void stop() override
+    {
+        if (std::exchange(running_, false)) ++stops_;
+    }
 
 private:
     int& starts_;
     int& stops_;
     bool fails_;
+    bool running_ = false;
 };
 
 // Counts the writes to the log.
@@ -68,12 +74,12 @@ public:
 
 class HiddenWindowTest : public ::testing::Test {
 protected:
-    NotificationRegistration::SourceFactory sources(bool secondFails = false)
+    // One source that starts, unless `failing` lists which of the sources made fail to start.
+    NotificationRegistration::SourceFactory sources(std::vector<bool> failing = {false})
     {
-        return [this, secondFails](NotificationPoster&) {
+        return [this, failing](NotificationPoster&) {
             std::vector<std::unique_ptr<NotificationSource>> made;
-            made.push_back(std::make_unique<CountingSource>(starts, stops, false));
-            if (secondFails) made.push_back(std::make_unique<CountingSource>(starts, stops, true));
+            for (const bool fails : failing) made.push_back(std::make_unique<CountingSource>(starts, stops, fails));
             return made;
         };
     }
@@ -194,16 +200,37 @@ TEST_F(HiddenWindowTest, WindowDestroyedWhileHookedTellsAndStopsItsSources)
     EXPECT_EQ(boxes.shown[0].text, "Unubclassed &H" + hex(id));
 }
 
-TEST_F(HiddenWindowTest, SourceThatCannotStartLeavesNoneRunningAndIsTold)
+TEST_F(HiddenWindowTest, ASourceThatCannotStartIsToldAndTheOthersGoOnRecording)
 {
-    HiddenWindow window(receiver, boxes, sources(true));
-    EXPECT_FALSE(window.registration().registerWindow(window));
-    EXPECT_FALSE(window.registration().isRegistered());
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(stops, 1);
+    HiddenWindow window(receiver, boxes, sources({false, true, false}));
+    window.load();
+    EXPECT_TRUE(window.registration().isRegistered());
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(stops, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
     ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Orvane cannot record all of your operations: ")) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(boxes.shown[0].text.contains("inotify_init1")) << boxes.shown[0].text.toStdString();
+
+    // What the sources that did start see is recorded.
+    postFiles(window, 0, 1);
+    ASSERT_TRUE(waitForLines(1));
+    window.unload();
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(loggedNames(), namesUpTo(1));
+}
+
+TEST_F(HiddenWindowTest, NoSourceThatCanStartLeavesTheWindowUnregisteredAndIsTold)
+{
+    HiddenWindow window(receiver, boxes, sources({true, true}));
+    EXPECT_FALSE(window.registration().registerWindow(window));
+    EXPECT_FALSE(window.registration().isRegistered());
+    EXPECT_EQ(starts, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Orvane cannot record your operations: ")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains("inotify_init1")) << boxes.shown[0].text.toStdString();
+    EXPECT_FALSE(window.registration().withdraw());
 }
 
 TEST_F(HiddenWindowTest, WithdrawingDeliversWhatWasSeenBefore)

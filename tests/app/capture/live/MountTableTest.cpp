@@ -8,6 +8,8 @@
 
 #include <map>
 #include <ostream>
+#include <string>
+#include <system_error>
 
 namespace orv::capture::live {
 
@@ -129,6 +131,25 @@ TEST(MountTableSource, ChangedTablesGiveMediaAndDriveRecords)
                            }));
     EXPECT_EQ(roots.calls, (std::vector<std::string>{"+/mnt/My Photos", "+/media/me/stick", "-/mnt/My Photos",
                                                      "-/media/me/stick"}));
+}
+
+TEST(MountTableSource, ATableThatCannotBeReadIsAStartThatFailsAndHoldsNothing)
+{
+    RecordingPoster poster;
+    RecordingRoots roots;
+    // A folder opens, and then cannot be read.
+    MountTableSource source(poster, &roots, std::make_unique<FakeMountFacts>(), MountClassifier({"/media"}), "/");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            source.start();
+            ADD_FAILURE() << "started on a table that cannot be read, attempt " << attempt;
+        } catch (const std::system_error& error) {
+            EXPECT_NE(std::string(error.what()).find("pread /"), std::string::npos) << error.what();
+        }
+    }
+    source.stop();
+    EXPECT_EQ(poster.seen, std::vector<std::string>{});
+    EXPECT_EQ(roots.calls, std::vector<std::string>{});
 }
 
 class FakeNetworkMountMonitor final : public qdk::netmounts::NetworkMountMonitor {
