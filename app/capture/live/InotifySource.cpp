@@ -21,6 +21,8 @@ namespace {
 constexpr auto kPartnerWait = std::chrono::milliseconds(10);
 constexpr std::size_t kManyEvents = 1000;
 constexpr auto kGathering = std::chrono::microseconds(250);
+// Reads of the kernel's queue at the stop, at most; each takes some ten thousand events.
+constexpr int kLastReads = 4;
 
 bool bringsFolders(const std::vector<InotifyEvent>& events)
 {
@@ -99,6 +101,10 @@ void InotifySource::changeRoots(RootChange change)
 void InotifySource::read()
 {
     std::vector<InotifyEvent> events;
+    const auto handOver = [&] {
+        events_.insert(events_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+        work_.notify_one();
+    };
     while (!stopping_) {
         events.clear();
         try {
@@ -110,8 +116,7 @@ void InotifySource::read()
         if (events.empty()) continue;
         {
             std::unique_lock lock(mutex_);
-            events_.insert(events_.end(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
-            work_.notify_one();
+            handOver();
             // A read that found few events is followed by a pause, so that the next one finds many:
             // under a burst both threads wake some hundred times a second instead of once or twice
             // per event, and the kernel's queue holds what comes meanwhile many times over. Not
@@ -122,6 +127,21 @@ void InotifySource::read()
             // Full: the kernel's queue takes the load meanwhile.
             room_.wait(lock, [&] { return stopping_ || events_.size() < queuedEventsLimit_; });
         }
+    }
+    // The stop may have found the reader pausing or waiting for room rather than in the kernel's
+    // wait: what the kernel queued up to the stop is read now. A wake-up of its own makes each
+    // wait return at once with what is there; a few reads take what a busy moment queued.
+    try {
+        for (int read = 0; read < kLastReads; ++read) {
+            events.clear();
+            instance_->wake();
+            instance_->waitForEvents(events);
+            if (events.empty()) break;
+            const std::lock_guard lock(mutex_);
+            handOver();
+        }
+    } catch (const std::system_error&) {
+        // The end goes on with what was read.
     }
 }
 

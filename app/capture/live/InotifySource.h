@@ -47,7 +47,7 @@ public:
     InotifySource& operator=(const InotifySource&) = delete;
 
     void start() override;
-    // Everything read from the kernel by then is handled and posted before it returns; a
+    // Everything the kernel queued by then is read, handled and posted before it returns; a
     // move-from still waiting for its partner is posted as the item's removal.
     void stop() override;
     void addRoot(const std::string& folder) override;

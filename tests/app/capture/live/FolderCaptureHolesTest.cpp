@@ -261,6 +261,84 @@ private:
     bool released_ = false;
 };
 
+// A kernel queue that tests fill by hand, waited on as the kernel's: a wait returns with every
+// event queued, at once when there are some or when woken.
+class HandFedInotify final : public InotifyInstance {
+public:
+    AddedWatch addWatch(const std::string&, std::uint32_t) override { return {1, 0}; }
+    void removeWatch(int) override {}
+    void waitForEvents(std::vector<InotifyEvent>& events) override
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return woken_ || !queue_.empty(); });
+        woken_ = false;
+        events.insert(events.end(), queue_.begin(), queue_.end());
+        queue_.clear();
+        changed_.notify_all();
+    }
+    void wake() override
+    {
+        const std::lock_guard lock(mutex_);
+        woken_ = true;
+        ++wakes_;
+        changed_.notify_all();
+    }
+    std::uint64_t watchLimit() const override { return 1000; }
+
+    void queue(const std::string& name)
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back({1, IN_CREATE, 0, name});
+        changed_.notify_all();
+    }
+    void waitUntilRead()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queue_.empty(); });
+    }
+    void waitForWake()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return wakes_ > 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<InotifyEvent> queue_;
+    bool woken_ = false;
+    int wakes_ = 0;
+};
+
+TEST(FolderCaptureShutdown, WhatTheKernelQueuedBeforeTheStopIsRecordedToo)
+{
+    orv::test::ScratchDir root;
+    BlockingPoster poster;
+    HandFedInotify* kernel = nullptr;
+    // Room for one read: with the processing thread held, the reader's second read leaves it
+    // waiting for room, away from the kernel's queue.
+    InotifySource source({root.path().string()}, WatchRules({}), poster,
+                         [&] {
+                             auto made = std::make_unique<HandFedInotify>();
+                             kernel = made.get();
+                             return made;
+                         },
+                         1);
+    source.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.isWatching(); }, 30000));
+    kernel->queue("first.txt");
+    poster.waitUntilHeld();
+    kernel->queue("second.txt");
+    kernel->waitUntilRead();
+    // Queued while the reader waits for room, right before the stop.
+    kernel->queue("last.txt");
+    std::thread stopping([&] { source.stop(); });
+    kernel->waitForWake();
+    poster.release();
+    stopping.join();
+    EXPECT_EQ(poster.posted, 3u);
+}
+
 TEST(FolderSourceQueue, TheReaderWaitsWhileTheQueueIsFull)
 {
     orv::test::ScratchDir root;
