@@ -51,8 +51,10 @@ void DailyLogWriter::write(std::vector<ActivityRecord> records)
     try {
         now = clock_.now();
     } catch (const std::system_error& error) {
-        // Without a time there is no day to store the records in.
+        // Without a time there is no day to store the records in, nor a line to write: they are
+        // lost, and counted as such, so that their loss is told when writing goes on.
         reportFailure(error.what());
+        lost_ += records.size();
         return;
     }
     try {

@@ -29,7 +29,8 @@ namespace orv::capture {
 // records kept are written in order, before any later one, at the next record or when the retry
 // timer fires. The failure is signalled once, when it starts, and its end once as well. Memory
 // for kept records is limited: beyond the limit the oldest are dropped, and how many were lost is
-// signalled once, when writing resumes or when the writer goes.
+// signalled once, when writing resumes or when the writer goes. Records that come while the time
+// cannot be read have no day and no time to be stored with: they count as lost as well.
 //
 // Lives on the user-interface thread; the records are on disk (or kept) before write() returns.
 class DailyLogWriter : public QObject {

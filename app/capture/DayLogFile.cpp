@@ -5,6 +5,7 @@
 #include "LogPaths.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,14 @@ void DayLogFile::append(KeyedEntries::const_iterator first, KeyedEntries::const_
             undoPartialAppend();
             throw;
         }
-        left_ = fileSystem_.stateOf(file_);
+        try {
+            left_ = fileSystem_.stateOf(file_);
+        } catch (const std::system_error&) {
+            // The lines are in the file, so the append has succeeded: a failure now must not have
+            // them written again. What the file is now is read afresh at the next use.
+            close();
+            return;
+        }
         missingLineEnd_.clear();
         auto offset = offsets_.begin();
         for (auto it = first; it != last; ++it, ++offset)

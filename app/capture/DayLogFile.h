@@ -36,7 +36,7 @@ public:
     std::optional<int> firstSecondsOfDay(const LocalDate& date, const RecordKey& key);
     // Appends the lines of the entries, all of one date, to the file of that date with one write,
     // first ending the file's last line if it lacks its CR LF. A failed write leaves the file as
-    // it was.
+    // it was; once the lines are written, the call no longer fails.
     void append(KeyedEntries::const_iterator first, KeyedEntries::const_iterator last);
 
     const std::filesystem::path& path() const { return path_; }

@@ -365,5 +365,44 @@ TEST(DailyLogWriter, RecordsNeverWrittenAreToldAsLostWhenTheWriterGoes)
     EXPECT_EQ(rig.bytes(), "");
 }
 
+TEST(DailyLogWriter, RecordsWrittenAreNotWrittenAgainWhenTheFileCannotBeLookedAtAfterwards)
+{
+    Rig rig;
+    const auto first = rig.writeAfter(0s, kReport);
+    rig.files.failNextFileState(EIO);
+    const auto second = rig.writeAfter(10s, kOther);
+    rig.writeAfter(2s, kOther);  // a repeat of the second, found on disk
+    const auto third = rig.writeAfter(10s, numbered(3));
+    EXPECT_EQ(rig.bytes(), lines({first, second, third}));
+    EXPECT_EQ(rig.stored, (std::vector<LogEntry>{first, second, third}));
+    EXPECT_EQ(rig.failures, std::vector<std::string>{});
+    EXPECT_EQ(rig.writer->keptRecords(), 0u);
+}
+
+TEST(DailyLogWriter, RecordsThatComeWhileTheTimeCannotBeReadAreToldAsLost)
+{
+    Rig rig;
+    rig.clock.failWith(EOVERFLOW);
+    rig.writer->write({kReport, kOther});
+    rig.writer->write(kReport);
+    EXPECT_EQ(rig.failures.size(), 1u);
+    EXPECT_NE(rig.failures[0].find("clock_gettime"), std::string::npos) << rig.failures[0];
+    EXPECT_EQ(rig.lost, std::vector<std::size_t>{});
+
+    // Once the time can be read again, the next record is stored and the loss told.
+    rig.clock.failWith(0);
+    const auto entry = rig.writeAfter(1s, kOther);
+    EXPECT_EQ(rig.bytes(), lines({entry}));
+    EXPECT_EQ(rig.resumed, 1);
+    EXPECT_EQ(rig.lost, std::vector<std::size_t>{3});
+
+    // And told once only; a writer that goes with a loss untold tells it then.
+    rig.writeAfter(1s, kReport);
+    rig.clock.failWith(EOVERFLOW);
+    rig.writer->write(kReport);
+    rig.writer.reset();
+    EXPECT_EQ(rig.lost, (std::vector<std::size_t>{3, 1}));
+}
+
 }  // namespace
 }  // namespace orv::capture

@@ -1,6 +1,14 @@
 #include "FakeClock.h"
 
+#include <system_error>
+
 namespace orv::capture::test {
+
+LocalDateTime FakeClock::now() const
+{
+    if (error_ != 0) throw std::system_error(error_, std::generic_category(), "clock_gettime");
+    return now_;
+}
 
 void FakeClock::advance(std::chrono::seconds by)
 {

@@ -12,10 +12,14 @@ class FaultyLogFileSystem final : public PosixLogFileSystem {
 public:
     void failWrites(int error, std::size_t bytesLandingFirst) { failure_ = Failure{error, bytesLandingFirst}; }
     void heal() { failure_.reset(); }
+    // The next look at an open file's state fails with this errno.
+    void failNextFileState(int error) { stateFailure_ = error; }
     // The appends asked for so far, failed ones included.
     std::size_t appends() const { return appends_; }
 
     void append(const FileDescriptor& file, std::string_view bytes) override;
+    using PosixLogFileSystem::stateOf;
+    FileState stateOf(const FileDescriptor& file) override;
 
 private:
     struct Failure {
@@ -24,6 +28,7 @@ private:
     };
     std::optional<Failure> failure_;
     std::size_t appends_ = 0;
+    int stateFailure_ = 0;
 };
 
 }  // namespace orv::capture::test
