@@ -1,6 +1,7 @@
 #include "CapturePrinters.h"
 #include "ControlledInotify.h"
 #include "LiveCapture.h"
+#include "LiveCaptureSettings.h"
 #include "LiveTestFiles.h"
 #include "LogLine.h"
 #include "ScratchDir.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace orv::capture::live::test {
@@ -236,6 +239,30 @@ TEST(FolderCaptureWatchLimit, ToldOnceWithTheFoldersLeftAndTheCommand)
     touch(root / "e" / "f.txt");
     EXPECT_EQ(capture.takeUntilMarker(root.path()), (Records{recordOf("Folder", "Created", root.path(), "e")}));
     EXPECT_EQ(capture.boxes.shown.size(), 1u);
+}
+
+TEST(FolderCaptureRoots, ARootNamedThroughALinkIsWatchedWhereTheLinkLeads)
+{
+    orv::test::ScratchDir place;
+    fs::create_directories(place / "disk" / "me" / "cache");
+    fs::create_directory_symlink(place / "disk" / "me", place / "me");
+    const fs::path real = fs::canonical(place / "disk" / "me");
+    const char* cacheBefore = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = cacheBefore ? cacheBefore : "";
+    ASSERT_EQ(::setenv("XDG_CACHE_HOME", (place / "me" / "cache").c_str(), 1), 0);
+    const auto settings = LiveCaptureSettings::forRoots({place / "me"});
+    if (cacheBefore) ::setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else ::unsetenv("XDG_CACHE_HOME");
+
+    EXPECT_EQ(settings.roots, std::vector<std::string>{real.string()});
+    EXPECT_NE(std::find(settings.excludedFolders.begin(), settings.excludedFolders.end(), (real / "cache").string()),
+              settings.excludedFolders.end());
+    LiveCapture capture({settings.roots, settings.excludedFolders, {}, {}});
+    ASSERT_TRUE(capture.load());
+    EXPECT_TRUE(capture.boxes.shown.empty());
+    touch(place / "me" / "report.txt");
+    touch(place / "me" / "cache" / "cached.bin");
+    EXPECT_EQ(capture.takeUntilMarker(real), Records{recordOf("File", "Created", real, "report.txt")});
 }
 
 TEST(FolderCaptureRoots, RootThatCannotBeWatchedIsTold)
