@@ -14,6 +14,10 @@ namespace orv::lifecycle {
 
 namespace {
 
+// SIGHUP as well: a terminal that Orvane was started from and that closes would otherwise end it
+// at once, with what it has seen and not yet written.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 int pipeEnds[2] = {-1, -1};
 
 void onSignal(int signalNumber)
@@ -41,14 +45,13 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::drain);
-    if (!install(SIGTERM, onSignal) || !install(SIGINT, onSignal))
-        throw std::system_error(errno, std::generic_category(), "sigaction");
+    for (const int signalNumber : kSignals)
+        if (!install(signalNumber, onSignal)) throw std::system_error(errno, std::generic_category(), "sigaction");
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    install(SIGTERM, SIG_DFL);
-    install(SIGINT, SIG_DFL);
+    for (const int signalNumber : kSignals) install(signalNumber, SIG_DFL);
     notifier_.reset();
     close(pipeEnds[0]);
     close(pipeEnds[1]);

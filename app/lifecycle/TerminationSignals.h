@@ -7,8 +7,9 @@
 
 namespace orv::lifecycle {
 
-// Turns SIGTERM and SIGINT into a signal on the user-interface thread, so that Orvane ends
-// between two records, never in the middle of one. One instance per process.
+// Turns SIGTERM, SIGINT and SIGHUP into a signal on the user-interface thread, so that Orvane ends
+// between two records, never in the middle of one, and writes what it has seen before it ends.
+// One instance per process.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
